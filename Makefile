@@ -1,0 +1,49 @@
+# The two commands: `make run` and `make test`. Both install what is missing
+# first (`make deps`).
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+# Debian packages the program, its tests and benchmarks need.
+PACKAGES = cmake make g++ clang ccache pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev \
+           libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils \
+           imagemagick fonts-dejavu-core clang-format libclang-rt-14-dev
+
+.PHONY: deps build run test bench check-asan format clean
+
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	  else \
+	    echo "Missing packages. Run as root:"; echo "  apt-get install$$missing"; exit 1; \
+	  fi; \
+	fi
+
+build: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/limvar
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-bench -j $(JOBS)
+	cd build-bench && for b in bench/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done
+
+check-asan:
+	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DLIMVAR_SANITIZE=ON -DLIMVAR_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build build-asan build-bench

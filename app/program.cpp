@@ -1,0 +1,26 @@
+#include "app/program.h"
+
+#include "app/app_icon.h"
+#include "platform/beep.h"
+
+#include <QApplication>
+#include <QFont>
+
+#ifndef LIMVAR_VERSION
+#define LIMVAR_VERSION "1.0.5.0"
+#endif
+
+void setUpApplication(QApplication& app) {
+    // The title "Лимварь" is given to the window and the dialogs one by one:
+    // a display name would be appended to every window title on X11, greeting
+    // captions included.
+    QApplication::setApplicationName(QStringLiteral("limvar"));
+    QApplication::setApplicationVersion(QStringLiteral(LIMVAR_VERSION));
+    QApplication::setWindowIcon(appIcon());
+    // "MS Sans Serif" at 11 pixels; where it is missing, the system's sans.
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    app.setFont(font);
+    limvar::setBeepHook([] { QApplication::beep(); });
+}

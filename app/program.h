@@ -1,0 +1,6 @@
+// What the application object carries: title, version, icon, font, beep.
+#pragma once
+
+class QApplication;
+
+void setUpApplication(QApplication& app);

@@ -1,0 +1,12 @@
+// Where the list's bytes meet the widgets: Windows-1251 to QString and back.
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+#include <string_view>
+
+QString fromCp1251(std::string_view bytes);
+
+// Nothing when the text holds a character the code page cannot store.
+std::optional<std::string> toCp1251(const QString& text);

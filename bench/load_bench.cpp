@@ -1,0 +1,27 @@
+// Loading a list at the 50,001-line limit, against the one-by-one fill of a
+// QListWidget that an item-based list needs.
+#include "bench/bench_support.h"
+#include "links/link_commands.h"
+#include "links/list_file.h"
+#include "app/text.h"
+
+#include <QListWidget>
+#include <benchmark/benchmark.h>
+
+static void BM_LoadLinkList_50001(benchmark::State& state) {
+    BenchWindow window(generatedList(50001), "/1");
+    for (auto _ : state)
+        LoadLinkList();
+}
+BENCHMARK(BM_LoadLinkList_50001)->Unit(benchmark::kMillisecond);
+
+static void BM_ListWidgetOneByOne_50001(benchmark::State& state) {
+    BenchWindow window(generatedList(50001), "/1");
+    QListWidget list;
+    for (auto _ : state) {
+        list.clear();
+        for (std::string& line : limvar::readListFile().lines)
+            list.addItem(fromCp1251(line));
+    }
+}
+BENCHMARK(BM_ListWidgetOneByOne_50001)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,20 @@
+// The routines that work on the window's controls through Form1: showing,
+// loading, adding, deleting and filtering links.
+#pragma once
+
+#include <QString>
+
+// "Ссылок: N", the count caption of Label2.
+QString countCaption(int n);
+
+// Fills ListBox1 from the list file and shows the count in Label2.
+void LoadLinkList();
+
+// Shows the selected line's address in Edit1 and its description in Label1.
+void ShowSelectedLink();
+
+// Appends the text of Edit1 as one line to the list file.
+void AppendLinkToFile();
+
+// Shows the list file's lines that hold the text of Edit1.
+void FilterLinks();

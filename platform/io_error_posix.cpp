@@ -1,0 +1,9 @@
+#include "platform/io_error.h"
+
+#include <cerrno>
+
+namespace limvar {
+
+int lastIoCode() { return ioCodeFromErrno(errno); }
+
+} // namespace limvar

@@ -1,0 +1,289 @@
+// The main window: layout, captions, keys, menu, greeting, start-up switch
+// and the error box.
+#include "app/app_icon.h"
+#include "app/date_greeting.h"
+#include "app/error_dialog.h"
+#include "platform/clock.h"
+#include "platform/io_error.h"
+#include "tests/file_permissions.h"
+#include "tests/gui_fixture.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <sys/stat.h>
+
+using ::testing::ElementsAre;
+
+struct ControlCase {
+    const char* name;
+    QRect geometry;
+    const char* caption;
+    const char* hint;
+};
+
+class Layout : public GuiTest, public ::testing::WithParamInterface<ControlCase> {};
+
+TEST_P(Layout, EveryControlInItsPlaceWithItsCaptionAndHint) {
+    startForm();
+    const ControlCase& c = GetParam();
+    auto* w = form().findChild<QWidget*>(QLatin1String(c.name));
+    ASSERT_TRUE(w) << c.name;
+    EXPECT_EQ(w->geometry(), c.geometry);
+    EXPECT_EQ(w->toolTip(), QString::fromUtf8(c.hint));
+    QString caption;
+    if (auto* b = qobject_cast<QPushButton*>(w))
+        caption = b->text();
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        caption = l->text();
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        caption = e->text();
+    EXPECT_EQ(caption, QString::fromUtf8(c.caption));
+    // The caption fits: nothing of it is cut off.
+    if (!caption.isEmpty()) {
+        int room = w->width() - (qobject_cast<QPushButton*>(w) ? 6 : 0);
+        EXPECT_LE(w->fontMetrics().horizontalAdvance(caption), room) << c.name;
+        EXPECT_LE(w->fontMetrics().height(), w->height()) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, Layout,
+    ::testing::Values(ControlCase{"ListBox1", {8, 8, 393, 177}, "", ""},
+                      ControlCase{"Edit1", {8, 192, 361, 21}, "", ""},
+                      ControlCase{"Button7", {368, 189, 33, 25}, ">>", "Открыть Ссылку"},
+                      ControlCase{"Label3", {320, 216, 81, 13}, "Мой IP", "Мой IP"},
+                      ControlCase{"Label1", {13, 224, 292, 25}, "", ""},
+                      ControlCase{"Label2", {320, 232, 73, 17}, "Ссылок: 0", ""},
+                      ControlCase{"Button1", {8, 256, 94, 25}, "Вставить",
+                                  "Вставить содержимое буфера"},
+                      ControlCase{"Button5", {108, 256, 94, 25}, "Фильтр", ""},
+                      ControlCase{"Button4", {210, 256, 94, 25}, "Копировать", ""},
+                      ControlCase{"Button9", {312, 256, 94, 25}, "Сделать BAK", ""},
+                      ControlCase{"Button3", {8, 288, 94, 25}, "Добавить", ""},
+                      ControlCase{"Button6", {108, 288, 94, 25}, "Показать Все", ""},
+                      ControlCase{"Button8", {210, 288, 94, 25}, "Удалить запись", ""},
+                      ControlCase{"Button2", {312, 288, 94, 25}, "Закрыть", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Layout, WindowIsAFixed408By320ClientUnderTheMenu) {
+    startForm();
+    QWidget* client = form().centralWidget();
+    EXPECT_EQ(client->size(), QSize(408, 320));
+    EXPECT_EQ(form().minimumSize(), form().maximumSize());
+    EXPECT_FALSE(form().windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form().windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(form().windowTitle(), "Лимварь");
+    EXPECT_EQ(client->mapTo(&form(), QPoint(0, 0)).y(), form().menuBar()->height());
+}
+
+TEST_F(Layout, FontsAndColours) {
+    startForm();
+    EXPECT_EQ(form().Button7->font().pixelSize(), 13);
+    EXPECT_TRUE(form().Button7->font().bold());
+    EXPECT_TRUE(form().Label1->font().bold());
+    EXPECT_FALSE(form().Label2->font().bold());
+    EXPECT_EQ(form().Button1->font().pixelSize(), 11);
+    const QColor infoBk = QApplication::palette().color(QPalette::ToolTipBase);
+    EXPECT_EQ(form().ListBox1->palette().color(QPalette::Base), infoBk);
+    EXPECT_EQ(form().Edit1->palette().color(QPalette::Base), infoBk);
+    writeBytes("Murvik.txt", "one\r\ntwo\r\n");
+    form().Button6->click();
+    EXPECT_EQ(form().ListBox1->sizeHintForRow(0), 13);
+}
+
+TEST_F(Layout, IconTitleAndVersion) {
+    startForm();
+    EXPECT_EQ(QApplication::applicationVersion(), "1.0.5.0");
+    QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
+    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+    QImage big = appIconImage(32);
+    EXPECT_EQ(big.pixelColor(0, 0), QColor(Qt::black));       // outline
+    EXPECT_EQ(big.pixelColor(1, 5), QColor(Qt::white));       // top-left edge
+    EXPECT_EQ(big.pixelColor(30, 5), QColor(128, 128, 128));  // bottom-right edge
+    EXPECT_EQ(big.pixelColor(16, 16), QColor(192, 192, 192)); // the plus sign's face
+}
+
+TEST_F(Layout, MenuItemsInTheirOrder) {
+    startForm();
+    auto captions = [](QMenu* m) {
+        QStringList out;
+        for (QAction* a : m->actions())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return out;
+    };
+    QStringList top;
+    for (QAction* a : form().menuBar()->actions())
+        top << a->text();
+    EXPECT_EQ(top, QStringList({"Сеть", "Прочее"}));
+    EXPECT_EQ(captions(form().N1), QStringList({"Тарвика", "ЗоМоГо", "Эльборат", "Zoruzavezer",
+                                                 "Яндекс", "-", "Отключка"}));
+    EXPECT_EQ(captions(form().N9),
+              QStringList({"ZELT", "Извлечь ссылки", "Редактировать", "Вельдочка"}));
+}
+
+class Keys : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        startForm();
+        QApplication::setActiveWindow(&form());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    }
+};
+
+TEST_F(Keys, FocusStartsOnCloseAndTabFollowsTheOrder) {
+    EXPECT_EQ(QApplication::focusWidget(), form().Button2);
+    QStringList order;
+    for (int i = 0; i < 11; ++i) {
+        order << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, QStringList({"Button2", "Button3", "Edit1", "Button4", "Button1", "Button5",
+                                  "Button6", "Button7", "ListBox1", "Button8", "Button9"}));
+    EXPECT_EQ(QApplication::focusWidget(), form().Button2);
+}
+
+TEST_F(Keys, EnterOrSpaceRightAfterStartCloses) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        startForm();
+        QApplication::setActiveWindow(&form());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+        QTest::keyClick(form().Button2, key);
+        EXPECT_FALSE(form().isVisible()) << key;
+    }
+}
+
+TEST_F(Keys, EnterPressesOnlyTheFocusedButton) {
+    form().Button6->setFocus();
+    QTest::keyClick(form().Button6, Qt::Key_Return);
+    EXPECT_TRUE(form().isVisible());
+}
+
+TEST_F(Keys, EscInTheAddressBoxCloses) {
+    form().Edit1->setFocus();
+    QTest::keyClick(form().Edit1, Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_TRUE(form().isVisible()) << "Shift+Esc is not Esc";
+    QTest::keyClick(form().Edit1, Qt::Key_Escape);
+    EXPECT_FALSE(form().isVisible());
+}
+
+TEST_F(Keys, EscInTheListCloses) {
+    form().ListBox1->setFocus();
+    QTest::keyClick(form().ListBox1, Qt::Key_Escape);
+    EXPECT_FALSE(form().isVisible());
+}
+
+struct GreetingCase {
+    const char* name;
+    limvar::LocalTime date;
+    const char* caption;
+    bool red;
+};
+
+class Greeting : public GuiTest, public ::testing::WithParamInterface<GreetingCase> {};
+
+TEST_P(Greeting, CaptionAndListColours) {
+    limvar::setFixedLocalTime(GetParam().date);
+    startForm();
+    EXPECT_EQ(form().windowTitle(), QString::fromUtf8(GetParam().caption));
+    QColor text = form().ListBox1->palette().color(QPalette::Text);
+    EXPECT_EQ(text == QColor(255, 0, 0), GetParam().red);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, Greeting,
+    ::testing::Values(
+        GreetingCase{"Birthday", {2026, 9, 2, 3}, " С Днём Рождения!!!", false},
+        GreetingCase{"NewYearsEve", {2026, 12, 31, 4}, " С Новым Годом!!!", false},
+        GreetingCase{"NewYearsDay", {2027, 1, 1, 5}, " С Новым Годом!!!", false},
+        GreetingCase{"Halloween", {2026, 10, 31, 6}, " Привет из Ада!!!", true},
+        GreetingCase{"FridayThe13th", {2026, 11, 13, 5}, " Пятница, 13...", true},
+        GreetingCase{"ThursdayThe13th", {2026, 11, 12, 4}, "Лимварь", false},
+        GreetingCase{"SaturdayThe13th", {2027, 2, 13, 6}, "Лимварь", false},
+        GreetingCase{"Oct30", {2026, 10, 30, 5}, "Лимварь", false},
+        GreetingCase{"Sep3", {2026, 9, 3, 4}, "Лимварь", false},
+        GreetingCase{"Dec30", {2026, 12, 30, 3}, "Лимварь", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Greeting, GreetingLeavesTheApplicationTitle) {
+    limvar::setFixedLocalTime(limvar::LocalTime{2026, 12, 31, 4});
+    startForm();
+    EXPECT_EQ(form().windowIconText(), "Лимварь");
+}
+
+struct SwitchCase {
+    const char* arguments;
+    bool loads;
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << '"' << c.arguments << '"'; }
+
+class StartSwitch : public GuiTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(StartSwitch, SlashOneAnywhereInTheArgumentsSuppressesLoading) {
+    writeBytes("Murvik.txt", "a\r\nb\r\n");
+    startForm(GetParam().arguments);
+    EXPECT_EQ(form().ListBox1->Count(), GetParam().loads ? 2 : 0);
+    EXPECT_EQ(label2(), GetParam().loads ? countText(2) : QString());
+    EXPECT_EQ(label1(), "");
+    EXPECT_EQ(form().Label3->text(), "Мой IP");
+    if (!GetParam().loads) {
+        form().Button6->click();
+        EXPECT_EQ(form().ListBox1->Count(), 2) << "\"Показать Все\" loads the list";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, StartSwitch,
+                         ::testing::Values(SwitchCase{"", true}, SwitchCase{"/1", false},
+                                           SwitchCase{"/10", false}, SwitchCase{"/1x", false},
+                                           SwitchCase{"a/1b", false}, SwitchCase{"x /1", false},
+                                           SwitchCase{"/2", true}, SwitchCase{"-1", true},
+                                           SwitchCase{"/ 1", true}));
+
+TEST(ErrorDialogText, AddsAFullStopAfterCharactersAboveTheFullStop) {
+    struct {
+        const char* in;
+        const char* out;
+    } cases[] = {{"File not found", "File not found."},
+                 {"I/O error 32", "I/O error 32."},
+                 {"Done.", "Done."},
+                 {"Wow!", "Wow!"},
+                 {"(see above)", "(see above)"},
+                 {"a-", "a-"},
+                 {"a/", "a/."},
+                 {"Ошибка", "Ошибка."},
+                 {"", ""}};
+    for (auto c : cases)
+        EXPECT_EQ(errorDialogText(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST_F(GuiTest, AnUnreadableListFileAtStartIsReportedAndTheWindowOpensEmpty) {
+    writeBytes("Murvik.txt", "a\r\n");
+    chmod("Murvik.txt", 0);
+    {
+        ObeyFilePermissions asAUser;
+        startForm();
+    }
+    EXPECT_THAT(errors, ElementsAre("File access denied."));
+    EXPECT_EQ(form().ListBox1->Count(), 0);
+    EXPECT_EQ(label2(), "");
+    EXPECT_TRUE(form().isVisible());
+}
+
+TEST(AccelLabelText, AmpersandsAreAcceleratorMarkers) {
+    EXPECT_EQ(stripAccelerators("a&&b"), "a&b");
+    EXPECT_EQ(stripAccelerators("&File"), "File");
+    EXPECT_EQ(stripAccelerators("R&D and &&"), "RD and &");
+    EXPECT_EQ(stripAccelerators("end&"), "end");
+}
+
+TEST_F(GuiTest, LabelsAreNamedForScreenReadersAsShown) {
+    startForm();
+    form().Label1->setText(" Tom && Jerry");
+    EXPECT_EQ(form().Label1->accessibleName(), " Tom & Jerry");
+    EXPECT_EQ(form().Label3->accessibleName(), "Мой IP");
+}

@@ -1,0 +1,50 @@
+#include "tests/gui_fixture.h"
+
+#include "app/error_dialog.h"
+#include "platform/beep.h"
+#include "platform/clock.h"
+
+#include <QTest>
+
+int GuiTest::beeps = 0;
+QStringList GuiTest::errors;
+
+void GuiTest::SetUp() {
+    beeps = 0;
+    errors.clear();
+    limvar::setBeepHook([] { ++beeps; });
+    setErrorSink([](const QString& text) { errors << text; });
+    // An ordinary day: no greeting.
+    limvar::setFixedLocalTime(limvar::LocalTime{2026, 3, 4, 3, 12, 0, 0});
+}
+
+void GuiTest::TearDown() {
+    form_.reset();
+    setErrorSink({});
+    limvar::setBeepHook(nullptr);
+    limvar::setFixedLocalTime(std::nullopt);
+}
+
+TForm1& GuiTest::startForm(const std::string& arguments) {
+    form_.reset();
+    form_ = std::make_unique<TForm1>(arguments);
+    form_->showCentred();
+    return *form_;
+}
+
+std::vector<std::string> GuiTest::listLines() const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < form_->ListBox1->Count(); ++i)
+        lines.push_back(form_->ListBox1->Line(i));
+    return lines;
+}
+
+void GuiTest::clickLine(int index) {
+    TListBox* list = form_->ListBox1;
+    QRect r = list->visualRect(list->links()->index(index));
+    list->scrollTo(list->links()->index(index));
+    r = list->visualRect(list->links()->index(index));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+QString countText(int n) { return QStringLiteral("Ссылок: ") + QString::number(n); }

@@ -1,0 +1,123 @@
+// The list file's line rules, the code page, and reading the list file.
+#include "links/codepage.h"
+#include "links/line_reader.h"
+#include "links/list_file.h"
+#include "platform/file_access.h"
+#include "platform/io_error.h"
+#include "tests/temp_dir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using limvar::splitListLines;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+struct LineCase {
+    const char* name;
+    std::string data;
+    std::vector<std::string> lines;
+};
+
+class LineRules : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineRules, SplitsAsTheFileIsRead) {
+    EXPECT_THAT(splitListLines(GetParam().data).lines, ElementsAreArray(GetParam().lines));
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, LineRules,
+    ::testing::Values(
+        LineCase{"Empty", "", {}},
+        LineCase{"ThreeCrLf", "a\r\nb\r\nc\r\n", {"a", "b", "c"}},
+        LineCase{"NoFinalLineEnd", "a\r\nb", {"a", "b"}},
+        LineCase{"EmptyLineInTheMiddle", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+        LineCase{"OnlyCrLf", "\r\n", {""}},
+        LineCase{"BareCr", "a\rb\rc", {"a", "b", "c"}},
+        LineCase{"BareLfIsAByte", "a\nb\nc\n", {"a\nb\nc\n"}},
+        LineCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
+        LineCase{"LfCr", "a\n\rb", {"a\n", "b"}},
+        LineCase{"CtrlZInTheMiddle", "a\r\nbc\x1A" "de\r\nf\r\n", {"a", "bc"}},
+        LineCase{"CtrlZAtLineStart", "a\r\n\x1A" "b\r\n", {"a"}},
+        LineCase{"CtrlZFirst", "\x1A" "abc", {}},
+        LineCase{"ByteOrderMarkBelongsToTheLine", "\xEF\xBB\xBFhttp://a\r\n", {"\xEF\xBB\xBFhttp://a"}},
+        LineCase{"NulBytesAreKept", "a\0b\r\n"s, {"a\0b"s}},
+        LineCase{"Cyrillic", "site \xCC\xEE\xE9 \xF1\xE0\xE9\xF2\r\n", {"site \xCC\xEE\xE9 \xF1\xE0\xE9\xF2"}}),
+    [](const auto& info) { return info.param.name; });
+
+std::string numberedLines(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += std::to_string(i) + "\r\n";
+    return s;
+}
+
+TEST(LineLimit, StopsAfterThe50001stLine) {
+    struct {
+        int inFile;
+        std::size_t kept;
+        bool truncated;
+    } cases[] = {{50000, 50000, false}, {50001, 50001, true}, {60000, 50001, true}};
+    for (auto c : cases) {
+        limvar::LoadedLines loaded = splitListLines(numberedLines(c.inFile));
+        EXPECT_EQ(loaded.lines.size(), c.kept) << c.inFile;
+        EXPECT_EQ(loaded.truncated, c.truncated) << c.inFile;
+        EXPECT_EQ(loaded.lines.back(), std::to_string(c.kept - 1));
+    }
+}
+
+TEST(LineSpans, GiveWhereEachLineAndItsSuccessorStart) {
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    limvar::forEachLine("ab\r\nc\rd", [&](const limvar::LineSpan& l) {
+        spans.emplace_back(l.begin, l.next);
+        return true;
+    });
+    EXPECT_THAT(spans, ElementsAre(std::pair<std::size_t, std::size_t>{0, 4},
+                                   std::pair<std::size_t, std::size_t>{4, 6},
+                                   std::pair<std::size_t, std::size_t>{6, 7}));
+}
+
+TEST(CodePage, EveryByteSurvivesTheRoundTrip) {
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    std::optional<std::string> back = limvar::utf8ToCp1251(limvar::cp1251ToUtf8(all));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, all);
+}
+
+TEST(CodePage, KnownCharacters) {
+    EXPECT_EQ(limvar::cp1251ToUtf8("\xCB\xE8\xEC\xE2\xE0\xF0\xFC"), "Лимварь");
+    EXPECT_EQ(limvar::cp1251ToUtf8("\xA8\xB8\xB9\x88\x98"), "Ёё№€\xC2\x98");
+    EXPECT_EQ(limvar::utf8ToCp1251("Ёж — «№»"), "\xA8\xE6 \x97 \xAB\xB9\xBB");
+}
+
+TEST(CodePage, TextItCannotHoldIsRefusedNotReplaced) {
+    EXPECT_EQ(limvar::utf8ToCp1251("中文"), std::nullopt);
+    EXPECT_EQ(limvar::utf8ToCp1251("a😀"), std::nullopt);
+    EXPECT_EQ(limvar::utf8ToCp1251("é"), std::nullopt); // Latin-1 letter, not in the code page
+    EXPECT_EQ(limvar::utf8ToCp1251("\xC3"), std::nullopt); // cut short
+}
+
+TEST(ListFile, NameIsMatchedWithoutRegardToCase) {
+    TempDir dir;
+    EXPECT_FALSE(limvar::listFileExists());
+    writeBytes("MURVIK.TXT", "x\r\n");
+    EXPECT_TRUE(limvar::listFileExists());
+    EXPECT_EQ(limvar::listFilePath(), "MURVIK.TXT");
+    EXPECT_THAT(limvar::readListFile().lines, ElementsAre("x"));
+}
+
+TEST(ListFile, ADirectoryOfThatNameIsNoListFile) {
+    TempDir dir;
+    std::filesystem::create_directory("Murvik.txt");
+    EXPECT_FALSE(limvar::listFileExists());
+    try {
+        limvar::createEmptyFile("Murvik.txt");
+        FAIL() << "created a file over a directory";
+    } catch (const limvar::IoError& e) {
+        EXPECT_EQ(e.code(), limvar::kAccessDenied);
+    }
+}

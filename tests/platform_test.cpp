@@ -1,0 +1,87 @@
+// Error codes and texts, case-insensitive names, and the file locks.
+#include "platform/file_access.h"
+#include "platform/io_error.h"
+#include "tests/file_permissions.h"
+#include "tests/temp_dir.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace limvar;
+
+TEST(IoErrorText, NamedCodesAndTheRest) {
+    EXPECT_EQ(ioErrorText(2), "File not found");
+    EXPECT_EQ(ioErrorText(3), "Invalid filename");
+    EXPECT_EQ(ioErrorText(4), "Too many open files");
+    EXPECT_EQ(ioErrorText(5), "File access denied");
+    EXPECT_EQ(ioErrorText(32), "I/O error 32");
+    EXPECT_EQ(ioErrorText(112), "I/O error 112");
+}
+
+TEST(IoErrorCode, ErrnoMapsOntoTheCodesTheTextsUse) {
+    struct {
+        int err;
+        int code;
+    } cases[] = {{ENOENT, 2}, {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EMFILE, 4}, {ENFILE, 4},
+                 {EACCES, 5}, {EPERM, 5},   {EROFS, 5},        {EWOULDBLOCK, 32},
+                 {ENOSPC, 112}, {EDQUOT, 112}};
+    for (auto c : cases)
+        EXPECT_EQ(ioCodeFromErrno(c.err), c.code) << c.err;
+}
+
+TEST(ResolveName, ExactNameFirstThenAnyCaseAndFilesBeforeFolders) {
+    TempDir dir;
+    EXPECT_EQ(resolveName("Murvik.txt"), "Murvik.txt"); // nothing there
+    std::filesystem::create_directory("MURVIK.txt");
+    writeBytes("murvik.TXT", "");
+    EXPECT_EQ(resolveName("Murvik.txt"), "murvik.TXT");
+    writeBytes("Murvik.txt", "");
+    EXPECT_EQ(resolveName("Murvik.txt"), "Murvik.txt");
+}
+
+TEST(SharedReadFile, ReadsWhileAnotherReaderHoldsTheFile) {
+    TempDir dir;
+    writeBytes("f", "content");
+    int other = open("f", O_RDONLY);
+    ASSERT_EQ(flock(other, LOCK_SH), 0);
+    EXPECT_EQ(readWholeFile("f"), "content");
+    close(other);
+}
+
+TEST(SharedReadFile, AWriterLockOfAnotherProgramIsError32) {
+    TempDir dir;
+    writeBytes("f", "content");
+    int writer = open("f", O_RDWR);
+    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+    try {
+        readWholeFile("f");
+        ADD_FAILURE() << "read through a writer's lock";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), kSharingViolation);
+        EXPECT_STREQ(e.what(), "I/O error 32");
+    }
+    close(writer);
+}
+
+TEST(SharedReadFile, MissingAndUnreadableFiles) {
+    TempDir dir;
+    try {
+        readWholeFile("missing");
+        ADD_FAILURE();
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), kFileNotFound);
+    }
+    ObeyFilePermissions asAUser;
+    writeBytes("locked", "x");
+    chmod("locked", 0);
+    try {
+        readWholeFile("locked");
+        ADD_FAILURE();
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), kAccessDenied);
+    }
+}
