@@ -3,6 +3,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Work trees of one repository share their compiler cache.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 
 # Debian packages the program, its tests and benchmarks need.
 PACKAGES = cmake make g++ clang ccache pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev \
