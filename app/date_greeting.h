@@ -8,7 +8,7 @@
 #include <optional>
 
 struct DateGreeting {
-    QString caption;    // replaces the window caption
+    QString caption;      // replaces the window caption
     bool redList = false; // list text red on the clNone background
 };
 

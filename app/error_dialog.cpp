@@ -16,7 +16,9 @@ QString errorDialogText(const QString& message) {
     return message;
 }
 
-void setErrorSink(ErrorSink s) { sink() = std::move(s); }
+void setErrorSink(ErrorSink s) {
+    sink() = std::move(s);
+}
 
 void showError(const std::exception& error) {
     QString text = errorDialogText(QString::fromUtf8(error.what()));
@@ -24,7 +26,7 @@ void showError(const std::exception& error) {
         sink()(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Лимварь"), text,
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Лимварь"), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
 }

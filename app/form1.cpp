@@ -159,7 +159,7 @@ void TForm1::createMenu() {
     N12 = N9->addAction(QStringLiteral("Редактировать"));
     N13 = N9->addAction(QStringLiteral("Вельдочка"));
     const std::pair<QAction*, const char*> names[] = {
-        {N2, "N2"}, {N3, "N3"}, {N4, "N4"},   {N5, "N5"},   {N6, "N6"},   {N7, "N7"},
+        {N2, "N2"}, {N3, "N3"},       {N4, "N4"},   {N5, "N5"},   {N6, "N6"},  {N7, "N7"},
         {N8, "N8"}, {ZELT1, "ZELT1"}, {N10, "N10"}, {N12, "N12"}, {N13, "N13"}};
     for (auto [action, name] : names)
         action->setObjectName(QLatin1String(name));
@@ -226,4 +226,6 @@ void TForm1::showCentred() {
     Button2->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::Button2Click() { close(); }
+void TForm1::Button2Click() {
+    close();
+}

@@ -14,21 +14,37 @@ TListBox::TListBox(QWidget* parent) : QListView(parent), model_(new LinkListMode
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-void TListBox::Clear() { model_->assign({}); }
+void TListBox::Clear() {
+    model_->assign({});
+}
 
-void TListBox::Assign(std::vector<LinkRow> rows) { model_->assign(std::move(rows)); }
+void TListBox::Assign(std::vector<LinkRow> rows) {
+    model_->assign(std::move(rows));
+}
 
-void TListBox::Insert(int position, LinkRow row) { model_->insert(position, std::move(row)); }
+void TListBox::Insert(int position, LinkRow row) {
+    model_->insert(position, std::move(row));
+}
 
-void TListBox::Add(LinkRow row) { model_->insert(model_->count(), std::move(row)); }
+void TListBox::Add(LinkRow row) {
+    model_->insert(model_->count(), std::move(row));
+}
 
-void TListBox::Delete(int index) { model_->remove(index); }
+void TListBox::Delete(int index) {
+    model_->remove(index);
+}
 
-int TListBox::Count() const { return model_->count(); }
+int TListBox::Count() const {
+    return model_->count();
+}
 
-const std::string& TListBox::Line(int index) const { return model_->row(index).bytes; }
+const std::string& TListBox::Line(int index) const {
+    return model_->row(index).bytes;
+}
 
-const LinkRow& TListBox::Row(int index) const { return model_->row(index); }
+const LinkRow& TListBox::Row(int index) const {
+    return model_->row(index);
+}
 
 int TListBox::ItemIndex() const {
     QModelIndexList selected = selectionModel()->selectedIndexes();
@@ -45,7 +61,9 @@ void TListBox::SetItemIndex(int index) {
     scrollTo(i);
 }
 
-void TListBox::Repaint() { viewport()->repaint(); }
+void TListBox::Repaint() {
+    viewport()->repaint();
+}
 
 void TListBox::SetColor(const QColor& background) {
     QPalette p = palette();

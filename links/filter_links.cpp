@@ -5,7 +5,9 @@
 
 void FilterLinks() {}
 
-void TForm1::Button5Click() { FilterLinks(); }
+void TForm1::Button5Click() {
+    FilterLinks();
+}
 
 void TForm1::Button6Click() {
     ListBox1->Clear();

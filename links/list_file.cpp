@@ -5,9 +5,13 @@
 
 namespace limvar {
 
-std::string listFilePath() { return resolveName(kListFileName); }
+std::string listFilePath() {
+    return resolveName(kListFileName);
+}
 
-bool listFileExists() { return entryKind(listFilePath()) == EntryKind::File; }
+bool listFileExists() {
+    return entryKind(listFilePath()) == EntryKind::File;
+}
 
 LoadedLines splitListLines(std::string_view data) {
     LoadedLines out;
@@ -22,6 +26,8 @@ LoadedLines splitListLines(std::string_view data) {
     return out;
 }
 
-LoadedLines readListFile() { return splitListLines(readWholeFile(listFilePath())); }
+LoadedLines readListFile() {
+    return splitListLines(readWholeFile(listFilePath()));
+}
 
 } // namespace limvar

@@ -7,7 +7,9 @@
 
 #include <QString>
 
-QString countCaption(int n) { return QStringLiteral("Ссылок: ") + QString::number(n); }
+QString countCaption(int n) {
+    return QStringLiteral("Ссылок: ") + QString::number(n);
+}
 
 void LoadLinkList() {
     if (!limvar::listFileExists()) {

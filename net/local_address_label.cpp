@@ -4,4 +4,6 @@
 
 void ShowLocalAddress() {}
 
-void TForm1::Label3Click() { ShowLocalAddress(); }
+void TForm1::Label3Click() {
+    ShowLocalAddress();
+}

@@ -8,7 +8,9 @@ namespace {
 BeepHook g_hook = nullptr;
 }
 
-void setBeepHook(BeepHook hook) { g_hook = hook; }
+void setBeepHook(BeepHook hook) {
+    g_hook = hook;
+}
 
 void beep() {
     if (g_hook) {

@@ -8,8 +8,12 @@ namespace {
 std::optional<LocalTime> g_fixed;
 }
 
-void setFixedLocalTime(std::optional<LocalTime> fixed) { g_fixed = fixed; }
+void setFixedLocalTime(std::optional<LocalTime> fixed) {
+    g_fixed = fixed;
+}
 
-LocalTime localTime() { return g_fixed ? *g_fixed : systemLocalTime(); }
+LocalTime localTime() {
+    return g_fixed ? *g_fixed : systemLocalTime();
+}
 
 } // namespace limvar

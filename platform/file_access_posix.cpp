@@ -109,7 +109,9 @@ SharedReadFile::SharedReadFile(const std::string& name) {
     handle_ = fd;
 }
 
-SharedReadFile::~SharedReadFile() { close(static_cast<int>(handle_)); }
+SharedReadFile::~SharedReadFile() {
+    close(static_cast<int>(handle_));
+}
 
 std::size_t SharedReadFile::read(char* buffer, std::size_t n) {
     for (;;) {
@@ -144,6 +146,8 @@ std::string SharedReadFile::readAll() {
     return data;
 }
 
-std::string readWholeFile(const std::string& name) { return SharedReadFile(name).readAll(); }
+std::string readWholeFile(const std::string& name) {
+    return SharedReadFile(name).readAll();
+}
 
 } // namespace limvar

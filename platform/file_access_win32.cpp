@@ -26,7 +26,9 @@ EntryKind entryKind(const std::string& name) {
     return (attrs & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Directory : EntryKind::File;
 }
 
-std::string resolveName(const std::string& name) { return name; }
+std::string resolveName(const std::string& name) {
+    return name;
+}
 
 void createEmptyFile(const std::string& name) {
     HANDLE h = CreateFileW(wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
@@ -52,7 +54,9 @@ SharedReadFile::SharedReadFile(const std::string& name) {
     }
 }
 
-SharedReadFile::~SharedReadFile() { CloseHandle(reinterpret_cast<HANDLE>(handle_)); }
+SharedReadFile::~SharedReadFile() {
+    CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
 
 std::size_t SharedReadFile::read(char* buffer, std::size_t n) {
     DWORD got = 0;
@@ -84,6 +88,8 @@ std::string SharedReadFile::readAll() {
     return data;
 }
 
-std::string readWholeFile(const std::string& name) { return SharedReadFile(name).readAll(); }
+std::string readWholeFile(const std::string& name) {
+    return SharedReadFile(name).readAll();
+}
 
 } // namespace limvar

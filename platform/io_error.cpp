@@ -59,6 +59,8 @@ int ioCodeFromErrno(int err) {
     }
 }
 
-void throwLastIoError() { throw IoError(lastIoCode()); }
+void throwLastIoError() {
+    throw IoError(lastIoCode());
+}
 
 } // namespace limvar

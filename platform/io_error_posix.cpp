@@ -4,6 +4,8 @@
 
 namespace limvar {
 
-int lastIoCode() { return ioCodeFromErrno(errno); }
+int lastIoCode() {
+    return ioCodeFromErrno(errno);
+}
 
 } // namespace limvar

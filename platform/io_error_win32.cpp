@@ -4,6 +4,8 @@
 
 namespace limvar {
 
-int lastIoCode() { return static_cast<int>(GetLastError()); }
+int lastIoCode() {
+    return static_cast<int>(GetLastError());
+}
 
 } // namespace limvar

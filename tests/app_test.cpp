@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{"Label3", {320, 216, 81, 13}, "Мой IP", "Мой IP"},
                       ControlCase{"Label1", {13, 224, 292, 25}, "", ""},
                       ControlCase{"Label2", {320, 232, 73, 17}, "Ссылок: 0", ""},
-                      ControlCase{"Button1", {8, 256, 94, 25}, "Вставить",
-                                  "Вставить содержимое буфера"},
+                      ControlCase{
+                          "Button1", {8, 256, 94, 25}, "Вставить", "Вставить содержимое буфера"},
                       ControlCase{"Button5", {108, 256, 94, 25}, "Фильтр", ""},
                       ControlCase{"Button4", {210, 256, 94, 25}, "Копировать", ""},
                       ControlCase{"Button9", {312, 256, 94, 25}, "Сделать BAK", ""},
@@ -120,7 +120,7 @@ TEST_F(Layout, MenuItemsInTheirOrder) {
         top << a->text();
     EXPECT_EQ(top, QStringList({"Сеть", "Прочее"}));
     EXPECT_EQ(captions(form().N1), QStringList({"Тарвика", "ЗоМоГо", "Эльборат", "Zoruzavezer",
-                                                 "Яндекс", "-", "Отключка"}));
+                                                "Яндекс", "-", "Отключка"}));
     EXPECT_EQ(captions(form().N9),
               QStringList({"ZELT", "Извлечь ссылки", "Редактировать", "Вельдочка"}));
 }
@@ -196,17 +196,16 @@ TEST_P(Greeting, CaptionAndListColours) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, Greeting,
-    ::testing::Values(
-        GreetingCase{"Birthday", {2026, 9, 2, 3}, " С Днём Рождения!!!", false},
-        GreetingCase{"NewYearsEve", {2026, 12, 31, 4}, " С Новым Годом!!!", false},
-        GreetingCase{"NewYearsDay", {2027, 1, 1, 5}, " С Новым Годом!!!", false},
-        GreetingCase{"Halloween", {2026, 10, 31, 6}, " Привет из Ада!!!", true},
-        GreetingCase{"FridayThe13th", {2026, 11, 13, 5}, " Пятница, 13...", true},
-        GreetingCase{"ThursdayThe13th", {2026, 11, 12, 4}, "Лимварь", false},
-        GreetingCase{"SaturdayThe13th", {2027, 2, 13, 6}, "Лимварь", false},
-        GreetingCase{"Oct30", {2026, 10, 30, 5}, "Лимварь", false},
-        GreetingCase{"Sep3", {2026, 9, 3, 4}, "Лимварь", false},
-        GreetingCase{"Dec30", {2026, 12, 30, 3}, "Лимварь", false}),
+    ::testing::Values(GreetingCase{"Birthday", {2026, 9, 2, 3}, " С Днём Рождения!!!", false},
+                      GreetingCase{"NewYearsEve", {2026, 12, 31, 4}, " С Новым Годом!!!", false},
+                      GreetingCase{"NewYearsDay", {2027, 1, 1, 5}, " С Новым Годом!!!", false},
+                      GreetingCase{"Halloween", {2026, 10, 31, 6}, " Привет из Ада!!!", true},
+                      GreetingCase{"FridayThe13th", {2026, 11, 13, 5}, " Пятница, 13...", true},
+                      GreetingCase{"ThursdayThe13th", {2026, 11, 12, 4}, "Лимварь", false},
+                      GreetingCase{"SaturdayThe13th", {2027, 2, 13, 6}, "Лимварь", false},
+                      GreetingCase{"Oct30", {2026, 10, 30, 5}, "Лимварь", false},
+                      GreetingCase{"Sep3", {2026, 9, 3, 4}, "Лимварь", false},
+                      GreetingCase{"Dec30", {2026, 12, 30, 3}, "Лимварь", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Greeting, GreetingLeavesTheApplicationTitle) {
@@ -220,7 +219,9 @@ struct SwitchCase {
     bool loads;
 };
 
-void PrintTo(const SwitchCase& c, std::ostream* os) { *os << '"' << c.arguments << '"'; }
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << '"' << c.arguments << '"';
+}
 
 class StartSwitch : public GuiTest, public ::testing::WithParamInterface<SwitchCase> {};
 

@@ -47,4 +47,6 @@ void GuiTest::clickLine(int index) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
 }
 
-QString countText(int n) { return QStringLiteral("Ссылок: ") + QString::number(n); }
+QString countText(int n) {
+    return QStringLiteral("Ссылок: ") + QString::number(n);
+}

@@ -30,21 +30,30 @@ using namespace std::string_literals;
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, LineRules,
     ::testing::Values(
-        LineCase{"Empty", "", {}},
-        LineCase{"ThreeCrLf", "a\r\nb\r\nc\r\n", {"a", "b", "c"}},
+        LineCase{"Empty", "", {}}, LineCase{"ThreeCrLf", "a\r\nb\r\nc\r\n", {"a", "b", "c"}},
         LineCase{"NoFinalLineEnd", "a\r\nb", {"a", "b"}},
         LineCase{"EmptyLineInTheMiddle", "a\r\n\r\nb\r\n", {"a", "", "b"}},
-        LineCase{"OnlyCrLf", "\r\n", {""}},
-        LineCase{"BareCr", "a\rb\rc", {"a", "b", "c"}},
+        LineCase{"OnlyCrLf", "\r\n", {""}}, LineCase{"BareCr", "a\rb\rc", {"a", "b", "c"}},
         LineCase{"BareLfIsAByte", "a\nb\nc\n", {"a\nb\nc\n"}},
-        LineCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
-        LineCase{"LfCr", "a\n\rb", {"a\n", "b"}},
-        LineCase{"CtrlZInTheMiddle", "a\r\nbc\x1A" "de\r\nf\r\n", {"a", "bc"}},
-        LineCase{"CtrlZAtLineStart", "a\r\n\x1A" "b\r\n", {"a"}},
-        LineCase{"CtrlZFirst", "\x1A" "abc", {}},
-        LineCase{"ByteOrderMarkBelongsToTheLine", "\xEF\xBB\xBFhttp://a\r\n", {"\xEF\xBB\xBFhttp://a"}},
+        LineCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}}, LineCase{"LfCr", "a\n\rb", {"a\n", "b"}},
+        LineCase{"CtrlZInTheMiddle",
+                 "a\r\nbc\x1A"
+                 "de\r\nf\r\n",
+                 {"a", "bc"}},
+        LineCase{"CtrlZAtLineStart",
+                 "a\r\n\x1A"
+                 "b\r\n",
+                 {"a"}},
+        LineCase{"CtrlZFirst",
+                 "\x1A"
+                 "abc",
+                 {}},
+        LineCase{
+            "ByteOrderMarkBelongsToTheLine", "\xEF\xBB\xBFhttp://a\r\n", {"\xEF\xBB\xBFhttp://a"}},
         LineCase{"NulBytesAreKept", "a\0b\r\n"s, {"a\0b"s}},
-        LineCase{"Cyrillic", "site \xCC\xEE\xE9 \xF1\xE0\xE9\xF2\r\n", {"site \xCC\xEE\xE9 \xF1\xE0\xE9\xF2"}}),
+        LineCase{"Cyrillic",
+                 "site \xCC\xEE\xE9 \xF1\xE0\xE9\xF2\r\n",
+                 {"site \xCC\xEE\xE9 \xF1\xE0\xE9\xF2"}}),
     [](const auto& info) { return info.param.name; });
 
 std::string numberedLines(int n) {
@@ -97,7 +106,7 @@ TEST(CodePage, KnownCharacters) {
 TEST(CodePage, TextItCannotHoldIsRefusedNotReplaced) {
     EXPECT_EQ(limvar::utf8ToCp1251("中文"), std::nullopt);
     EXPECT_EQ(limvar::utf8ToCp1251("a😀"), std::nullopt);
-    EXPECT_EQ(limvar::utf8ToCp1251("é"), std::nullopt); // Latin-1 letter, not in the code page
+    EXPECT_EQ(limvar::utf8ToCp1251("é"), std::nullopt);    // Latin-1 letter, not in the code page
     EXPECT_EQ(limvar::utf8ToCp1251("\xC3"), std::nullopt); // cut short
 }
 

@@ -26,9 +26,9 @@ TEST(IoErrorCode, ErrnoMapsOntoTheCodesTheTextsUse) {
     struct {
         int err;
         int code;
-    } cases[] = {{ENOENT, 2}, {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EMFILE, 4}, {ENFILE, 4},
-                 {EACCES, 5}, {EPERM, 5},   {EROFS, 5},        {EWOULDBLOCK, 32},
-                 {ENOSPC, 112}, {EDQUOT, 112}};
+    } cases[] = {{ENOENT, 2},       {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {EMFILE, 4},
+                 {ENFILE, 4},       {EACCES, 5},   {EPERM, 5},        {EROFS, 5},
+                 {EWOULDBLOCK, 32}, {ENOSPC, 112}, {EDQUOT, 112}};
     for (auto c : cases)
         EXPECT_EQ(ioCodeFromErrno(c.err), c.code) << c.err;
 }
