@@ -4,6 +4,8 @@
 #include "links/list_file.h"
 #include "platform/file_access.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace limvar {
@@ -22,42 +24,91 @@ bool endsWithoutLineEnd(std::string_view readable) {
     return !(last == '\n' && readable.size() >= 2 && readable[readable.size() - 2] == '\r');
 }
 
-long long countLines(std::string_view readable) {
-    long long n = 0;
-    forEachLine(readable, [&](const LineSpan&) {
-        ++n;
-        return true;
-    });
+// How many bytes of data are CR. A list at the limit is a few megabytes and
+// an add counts them all: fixed blocks of 64 let the compiler compare many
+// bytes at once.
+std::size_t countCr(std::string_view data) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+    std::size_t n = 0;
+    std::size_t i = 0;
+    for (; i + 64 <= data.size(); i += 64) {
+        unsigned char inBlock = 0;
+        for (int j = 0; j < 64; ++j)
+            inBlock += p[i + j] == '\r';
+        n += inBlock;
+    }
+    for (; i < data.size(); ++i)
+        n += p[i] == '\r';
     return n;
+}
+
+// What an append needs to know of the file before it writes.
+struct AppendScan {
+    bool ctrlZ = false;     // the file holds one (the rest was not looked at)
+    long long lineEnds = 0; // CRs
+    char tail[2] = {};      // the file's last bytes
+    std::size_t tailSize = 0;
+};
+
+// Reads the file a block at a time: a list at the limit is a few megabytes
+// and most adds need nothing but the count of its lines.
+AppendScan scanForAppend(ExclusiveFile& file) {
+    AppendScan scan;
+    std::string block(std::size_t{1} << 16, '\0');
+    for (std::uint64_t pos = 0;;) {
+        const std::size_t got = file.readAt(pos, block.data(), block.size());
+        if (got == 0)
+            return scan;
+        const std::string_view chunk(block.data(), got);
+        if (chunk.find(kCtrlZ) != std::string_view::npos) {
+            scan.ctrlZ = true;
+            return scan;
+        }
+        scan.lineEnds += static_cast<long long>(countCr(chunk));
+        if (got >= 2) {
+            scan.tail[0] = chunk[got - 2];
+        } else {
+            scan.tail[0] = scan.tail[1];
+        }
+        scan.tail[1] = chunk[got - 1];
+        scan.tailSize = std::min<std::size_t>(scan.tailSize + got, 2);
+        pos += got;
+    }
+}
+
+std::string lineToAdd(std::string_view readableEnd, std::string_view text) {
+    std::string added;
+    added.reserve(text.size() + 4);
+    if (endsWithoutLineEnd(readableEnd))
+        added += "\r\n";
+    added += text;
+    added += "\r\n";
+    return added;
 }
 
 } // namespace
 
+// The new line's index is the number of lines before it: one for each CR,
+// and one more when the readable content ends without a line end (the CR LF
+// written before the text then ends that line).
 long long appendListLine(std::string_view text) {
     const std::string path = listFilePath();
     ExclusiveFile file(path, ExclusiveFile::IfMissing::Create);
-    const std::string data = file.readAll();
-    const std::string_view readable = readablePart(data);
-    const long long newLine = countLines(readable);
-
-    std::string added;
-    added.reserve(text.size() + 4);
-    if (endsWithoutLineEnd(readable))
-        added += "\r\n";
-    added += text;
-    added += "\r\n";
-
-    if (readable.size() == data.size()) {
-        file.append(added);
-        return newLine;
+    const AppendScan scan = scanForAppend(file);
+    if (!scan.ctrlZ) {
+        const std::string_view end(scan.tail + 2 - scan.tailSize, scan.tailSize);
+        file.append(lineToAdd(end, text));
+        return scan.lineEnds + (endsWithoutLineEnd(end) ? 1 : 0);
     }
     // A Ctrl-Z ends what is readable, so the new line has to go before it.
+    const std::string data = file.readAll();
+    const std::string_view readable = readablePart(data);
     std::string content(readable);
-    content += added;
+    content += lineToAdd(readable, text);
     if (data.size() - readable.size() > kCutCtrlZWithin)
         content.append(data, readable.size());
     replaceFileAtomically(path, content);
-    return newLine;
+    return static_cast<long long>(countCr(readable)) + (endsWithoutLineEnd(readable) ? 1 : 0);
 }
 
 bool removeListLine(long long fileLine, std::string_view bytes) {

@@ -63,6 +63,8 @@ public:
 
     // The whole file, from its start.
     std::string readAll();
+    // Reads up to n bytes from offset; 0 at the end of the file.
+    std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t n);
     // Writes data at the end of the file and syncs it to disk. When that
     // fails the file is cut back to its former size before the error is
     // thrown, so it holds what it held before.

@@ -292,25 +292,29 @@ ExclusiveFile::~ExclusiveFile() {
     close(static_cast<int>(handle_));
 }
 
+std::size_t ExclusiveFile::readAt(std::uint64_t offset, char* buffer, std::size_t n) {
+    for (;;) {
+        ssize_t got = pread(static_cast<int>(handle_), buffer, n, static_cast<off_t>(offset));
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            throwLastIoError();
+    }
+}
+
 std::string ExclusiveFile::readAll() {
-    const int fd = static_cast<int>(handle_);
     struct stat st;
-    if (fstat(fd, &st) != 0)
+    if (fstat(static_cast<int>(handle_), &st) != 0)
         throwLastIoError();
     std::string data(static_cast<std::size_t>(st.st_size) + 1, '\0');
     std::size_t used = 0;
     for (;;) {
         if (used == data.size())
             data.resize(data.size() * 2);
-        ssize_t got = pread(fd, data.data() + used, data.size() - used, static_cast<off_t>(used));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throwLastIoError();
-        }
+        std::size_t got = readAt(used, data.data() + used, data.size() - used);
         if (got == 0)
             break;
-        used += static_cast<std::size_t>(got);
+        used += got;
     }
     data.resize(used);
     return data;

@@ -204,24 +204,30 @@ ExclusiveFile::~ExclusiveFile() {
     CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
-std::string ExclusiveFile::readAll() {
-    HANDLE h = reinterpret_cast<HANDLE>(handle_);
-    LARGE_INTEGER zero{};
-    if (!SetFilePointerEx(h, zero, nullptr, FILE_BEGIN))
+std::size_t ExclusiveFile::readAt(std::uint64_t offset, char* buffer, std::size_t n) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD want = n > 0x40000000 ? 0x40000000 : static_cast<DWORD>(n);
+    DWORD got = 0;
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, want, &got, &at)) {
+        if (GetLastError() == ERROR_HANDLE_EOF)
+            return 0;
         throwLastIoError();
+    }
+    return got;
+}
+
+std::string ExclusiveFile::readAll() {
     LARGE_INTEGER sz;
-    if (!GetFileSizeEx(h, &sz))
+    if (!GetFileSizeEx(reinterpret_cast<HANDLE>(handle_), &sz))
         throwLastIoError();
     std::string data(static_cast<std::size_t>(sz.QuadPart) + 1, '\0');
     std::size_t used = 0;
     for (;;) {
         if (used == data.size())
             data.resize(data.size() * 2);
-        std::size_t room = data.size() - used;
-        DWORD want = room > 0x40000000 ? 0x40000000 : static_cast<DWORD>(room);
-        DWORD got = 0;
-        if (!ReadFile(h, data.data() + used, want, &got, nullptr))
-            throwLastIoError();
+        std::size_t got = readAt(used, data.data() + used, data.size() - used);
         if (got == 0)
             break;
         used += got;

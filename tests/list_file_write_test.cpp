@@ -17,6 +17,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <random>
 #include <sched.h>
 #include <set>
 #include <sys/file.h>
@@ -105,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         AppendCase{"NoFinalLineEnd", "a\r\nb", "abc", "a\r\nb\r\nabc\r\n", 2},
         AppendCase{"AfterABareCr", "a\r", "abc", "a\rabc\r\n", 1},
         AppendCase{"BareLfIsNoLineEnd", "a\nb\n", "abc", "a\nb\n\r\nabc\r\n", 1},
+        AppendCase{"CrCrLf", "a\r\r\nb", "abc", "a\r\r\nb\r\nabc\r\n", 3},
+        AppendCase{"LfAfterTheLastCr", "a\r\n\nb\r\n", "abc", "a\r\n\nb\r\nabc\r\n", 2},
         AppendCase{"EmptyLastLine", "a\r\n\r\n", "abc", "a\r\n\r\nabc\r\n", 2},
         AppendCase{"CtrlZAtTheEndIsCut", "a\r\n\x1A", "abc", "a\r\nabc\r\n", 1},
         AppendCase{"CtrlZ128FromTheEndIsCut", "a\r\n" + kNear, "abc", "a\r\nabc\r\n", 1},
@@ -125,6 +128,33 @@ TEST(AppendName, AnyCaseOfTheListFileIsAppendedTo) {
     EXPECT_EQ(appendListLine("b"), 1);
     EXPECT_EQ(readBytes("MURVIK.TXT"), "a\r\nb\r\n");
     EXPECT_THAT(folderEntries(), ElementsAre("MURVIK.TXT"));
+}
+
+// The new line's index agrees with the line rules whatever the file's size
+// and however it ends: the file is read in blocks, and a line end can fall
+// on either side of a block's edge.
+TEST(AppendIndex, AgreesWithTheLineRulesAcrossBlockEdges) {
+    TempDir dir;
+    std::mt19937 random(4);
+    const std::string alphabet = "abcdefghijklmno\r\n ";
+    for (std::size_t size : {1, 2, 3, 65535, 65536, 65537, 65538, 131072, 200001}) {
+        for (const std::string end : {"\r", "\r\n", "\n", "a", "\r\r", "\n\r", "\r\n\n"}) {
+            if (end.size() > size)
+                continue;
+            std::string data;
+            for (std::size_t i = end.size(); i < size; ++i)
+                data += alphabet[random() % alphabet.size()];
+            data += end;
+            writeBytes("Murvik.txt", data);
+            const bool ended = data.ends_with('\r') || data.ends_with("\r\n");
+            const long long index = appendListLine("new");
+            EXPECT_EQ(readBytes("Murvik.txt"), data + (ended ? "" : "\r\n") + "new\r\n") << size;
+            const std::vector<std::string> lines = splitListLines(readBytes("Murvik.txt")).lines;
+            ASSERT_LT(lines.size(), kMaxListLines);
+            EXPECT_EQ(index, static_cast<long long>(lines.size()) - 1) << size;
+            EXPECT_EQ(lines.back(), "new") << size;
+        }
+    }
 }
 
 TEST(AppendPlain, WritesInPlace) {
