@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <limits>
 
 TForm1* Form1 = nullptr;
 
@@ -107,6 +108,7 @@ void TForm1::createControls() {
     Edit1 = new QLineEdit(client);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(8, 192, 361, 21);
+    Edit1->setMaxLength(std::numeric_limits<int>::max()); // a long line is shown whole
     QPalette editPalette = Edit1->palette();
     editPalette.setColor(QPalette::Base, infoBk);
     Edit1->setPalette(editPalette);
