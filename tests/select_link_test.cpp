@@ -165,6 +165,15 @@ TEST_F(SelectTest, KeyboardMovesShowEachLineAndTheAddress) {
     }
 }
 
+TEST_F(SelectTest, TheFirstKeyInAListWithoutSelectionShowsTheFirstLine) {
+    startWith({"http://a A", "http://b B"});
+    form().ListBox1->setFocus();
+    key(Qt::Key_Down);
+    EXPECT_EQ(form().ListBox1->ItemIndex(), 0);
+    EXPECT_EQ(edit1(), "http://a");
+    EXPECT_EQ(label1(), " A");
+}
+
 TEST_F(SelectTest, AKeyThatDoesNotMoveShowsNothingAgain) {
     startWith({"http://a A", "http://b B"});
     clickLine(0);
