@@ -42,6 +42,9 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	cd build-bench && for b in bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done
 
+check-asan: export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+check-asan: export ASAN_OPTIONS = detect_leaks=1:abort_on_error=0
+check-asan: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 check-asan:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DLIMVAR_SANITIZE=ON -DLIMVAR_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
 
