@@ -1,5 +1,8 @@
 #include "platform/opener.h"
 
+#include "platform/wide_text_win32.h"
+
+#include <shellapi.h>
 #include <windows.h>
 
 namespace limvar {
