@@ -8,11 +8,8 @@
 namespace limvar {
 
 void openWithShell(const std::string& target) {
-    int n =
-        MultiByteToWideChar(CP_UTF8, 0, target.data(), static_cast<int>(target.size()), nullptr, 0);
-    std::wstring wide(n, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, target.data(), static_cast<int>(target.size()), wide.data(), n);
-    ShellExecuteW(GetActiveWindow(), nullptr, wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(GetActiveWindow(), nullptr, widen(target).c_str(), nullptr, nullptr,
+                  SW_SHOWNORMAL);
 }
 
 } // namespace limvar
