@@ -108,7 +108,8 @@ void TForm1::createControls() {
     Edit1 = new QLineEdit(client);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(8, 192, 361, 21);
-    Edit1->setMaxLength(std::numeric_limits<int>::max()); // a long line is shown whole
+    // A line of any length fits whole (the default stops at 32,767).
+    Edit1->setMaxLength(std::numeric_limits<int>::max());
     QPalette editPalette = Edit1->palette();
     editPalette.setColor(QPalette::Base, infoBk);
     Edit1->setPalette(editPalette);
