@@ -1,6 +1,7 @@
 #include "platform/file_access.h"
 
 #include "platform/io_error.h"
+#include "platform/wide_text_win32.h"
 
 #include <chrono>
 #include <iterator>
@@ -9,19 +10,8 @@
 
 namespace limvar {
 
-namespace {
-
-std::wstring wide(const std::string& utf8) {
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring w(n, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
-    return w;
-}
-
-} // namespace
-
 EntryKind entryKind(const std::string& name) {
-    DWORD attrs = GetFileAttributesW(wide(name).c_str());
+    DWORD attrs = GetFileAttributesW(widen(name).c_str());
     if (attrs == INVALID_FILE_ATTRIBUTES)
         return EntryKind::Missing;
     return (attrs & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Directory : EntryKind::File;
@@ -32,7 +22,7 @@ std::string resolveName(const std::string& name) {
 }
 
 void createEmptyFile(const std::string& name) {
-    HANDLE h = CreateFileW(wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    HANDLE h = CreateFileW(widen(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         throwLastIoError();
@@ -43,7 +33,7 @@ SharedReadFile::SharedReadFile(const std::string& name) {
     using Clock = std::chrono::steady_clock;
     auto deadline = Clock::now() + std::chrono::milliseconds(kLockWaitMilliseconds);
     for (;;) {
-        HANDLE h = CreateFileW(wide(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+        HANDLE h = CreateFileW(widen(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             handle_ = reinterpret_cast<intptr_t>(h);
@@ -187,7 +177,7 @@ ExclusiveFile::ExclusiveFile(const std::string& name, IfMissing ifMissing) {
     auto deadline = Clock::now() + std::chrono::milliseconds(kLockWaitMilliseconds);
     const DWORD disposition = ifMissing == IfMissing::Create ? OPEN_ALWAYS : OPEN_EXISTING;
     for (;;) {
-        HANDLE h = CreateFileW(wide(name).c_str(), GENERIC_READ | GENERIC_WRITE,
+        HANDLE h = CreateFileW(widen(name).c_str(), GENERIC_READ | GENERIC_WRITE,
                                FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, disposition,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
@@ -254,12 +244,12 @@ void ExclusiveFile::append(std::string_view data) {
 
 void replaceFileAtomically(const std::string& name, std::string_view content,
                            const std::string& permissionsFrom) {
-    const std::wstring target = finalPath(wide(name));
+    const std::wstring target = finalPath(widen(name));
     DWORD attrs = GetFileAttributesW(target.c_str());
     if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY))
         throw IoError(kAccessDenied);
     if (attrs == INVALID_FILE_ATTRIBUTES && !permissionsFrom.empty())
-        attrs = GetFileAttributesW(wide(permissionsFrom).c_str());
+        attrs = GetFileAttributesW(widen(permissionsFrom).c_str());
     TempFile temp(target);
     HANDLE h = CreateFileW(temp.path().c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -283,12 +273,12 @@ void replaceFileAtomically(const std::string& name, std::string_view content,
 }
 
 void copyFileAtomically(const std::string& source, const std::string& destination) {
-    const std::wstring target = finalPath(wide(destination));
+    const std::wstring target = finalPath(widen(destination));
     DWORD attrs = GetFileAttributesW(target.c_str());
     if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY))
         throw IoError(kAccessDenied);
     TempFile temp(target);
-    if (!CopyFileW(wide(source).c_str(), temp.path().c_str(), FALSE))
+    if (!CopyFileW(widen(source).c_str(), temp.path().c_str(), FALSE))
         throwLastIoError();
     syncFile(temp.path());
     temp.placeAt(target);

@@ -186,6 +186,24 @@ TEST_F(EditTest, EveryStorableByteSurvivesTheBoxAndTheFile) {
     EXPECT_THAT(listLines(), ElementsAre(bytes));
 }
 
+// A click puts a stored line's address into the box; adding it stores the
+// same bytes again.
+TEST_F(EditTest, AClickedAddressAddedAgainKeepsItsBytes) {
+    std::string address;
+    for (int b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n' && b != 0x1A && b != ' ' && b != '*')
+            address += static_cast<char>(b);
+    const std::string line = address + " \xCE\xEF\xE8\xF1\xE0\xED\xE8\xE5"; // " Описание"
+    writeBytes("Murvik.txt", line + "\r\n");
+    startForm();
+    clickLine(0);
+    ASSERT_EQ(toCp1251(edit1()), address);
+    press(form().Button3);
+    EXPECT_EQ(readBytes("Murvik.txt"), line + "\r\n" + address + "\r\n");
+    EXPECT_THAT(listLines(), ElementsAre(line, address));
+    EXPECT_EQ(beeps, 2) << "a long text, and no space to keep in the box";
+}
+
 TEST_F(EditTest, AFailedAddLeavesFileListAndBoxAsTheyWere) {
     const std::string before = "a\r\nb\r\n";
     writeBytes("Murvik.txt", before);
