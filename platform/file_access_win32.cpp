@@ -1,6 +1,7 @@
 #include "platform/file_access.h"
 
 #include "platform/io_error.h"
+#include "platform/wide_text_win32.h"
 
 #include <chrono>
 #include <thread>
@@ -8,19 +9,8 @@
 
 namespace limvar {
 
-namespace {
-
-std::wstring wide(const std::string& utf8) {
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring w(n, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
-    return w;
-}
-
-} // namespace
-
 EntryKind entryKind(const std::string& name) {
-    DWORD attrs = GetFileAttributesW(wide(name).c_str());
+    DWORD attrs = GetFileAttributesW(widen(name).c_str());
     if (attrs == INVALID_FILE_ATTRIBUTES)
         return EntryKind::Missing;
     return (attrs & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Directory : EntryKind::File;
@@ -31,7 +21,7 @@ std::string resolveName(const std::string& name) {
 }
 
 void createEmptyFile(const std::string& name) {
-    HANDLE h = CreateFileW(wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    HANDLE h = CreateFileW(widen(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         throwLastIoError();
@@ -42,7 +32,7 @@ SharedReadFile::SharedReadFile(const std::string& name) {
     using Clock = std::chrono::steady_clock;
     auto deadline = Clock::now() + std::chrono::milliseconds(kLockWaitMilliseconds);
     for (;;) {
-        HANDLE h = CreateFileW(wide(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+        HANDLE h = CreateFileW(widen(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             handle_ = reinterpret_cast<intptr_t>(h);

@@ -1,5 +1,7 @@
 #include "platform/program_folder.h"
 
+#include "platform/wide_text_win32.h"
+
 #include <windows.h>
 
 namespace limvar {
@@ -20,12 +22,7 @@ std::string programFolder() {
     if (slash == std::wstring::npos)
         return {};
     path.resize(slash);
-    int size = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr,
-                                   0, nullptr, nullptr);
-    std::string utf8(size, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), utf8.data(), size,
-                        nullptr, nullptr);
-    return utf8;
+    return narrow(path.c_str());
 }
 
 } // namespace limvar

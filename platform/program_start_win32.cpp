@@ -3,6 +3,7 @@
 #include "platform/file_access.h"
 #include "platform/process.h"
 #include "platform/program_folder.h"
+#include "platform/wide_text_win32.h"
 
 #include <vector>
 #include <windows.h>
@@ -10,15 +11,6 @@
 namespace limvar {
 
 namespace {
-
-std::string utf8(const std::wstring& w) {
-    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
-                                nullptr, nullptr);
-    std::string s(n, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
-                        nullptr);
-    return s;
-}
 
 std::string joined(const std::string& folder, const std::string& name) {
     char last = folder.back();
@@ -32,7 +24,7 @@ std::vector<std::string> pathFolders() {
         return folders;
     std::wstring path(n, L'\0');
     path.resize(GetEnvironmentVariableW(L"PATH", path.data(), n));
-    std::string rest = utf8(path);
+    std::string rest = narrow(path.c_str());
     std::size_t start = 0;
     while (start <= rest.size()) {
         std::size_t end = rest.find(';', start);
@@ -52,7 +44,7 @@ std::string inCurrentDirectory(const std::string& name) {
     DWORD n = GetCurrentDirectoryW(0, nullptr);
     std::wstring cwd(n, L'\0');
     cwd.resize(GetCurrentDirectoryW(n, cwd.data()));
-    return cwd.empty() ? name : joined(utf8(cwd), name);
+    return cwd.empty() ? name : joined(narrow(cwd.c_str()), name);
 }
 
 bool isFile(const std::string& path) {

@@ -2,6 +2,7 @@
 // a fake xdg-open, the companion programs (small scripts) in the current
 // directory, the list file opened for editing, and the hang-up.
 #include "net/dialup.h"
+#include "tests/fake_opener.h"
 #include "tests/gui_fixture.h"
 #include "tests/program_fakes.h"
 #include "tests/stand_in_pppd.h"
@@ -10,7 +11,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
-#include <sstream>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -20,7 +20,6 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         std::filesystem::create_directory(bin);
-        writeRecorder(bin / "xdg-open", opened);
         startForm();
     }
     void TearDown() override {
@@ -30,32 +29,18 @@ protected:
 
     QAction* item(const char* name) { return form().findChild<QAction*>(QLatin1String(name)); }
 
-    // The lines a recorder wrote, less the first (the path it ran as).
-    static std::vector<std::string> argumentsIn(const std::string& record) {
-        std::vector<std::string> lines;
-        std::istringstream in(record);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        if (!lines.empty())
-            lines.erase(lines.begin());
-        return lines;
-    }
-
     // What xdg-open was given, once it has run.
-    std::optional<std::vector<std::string>> openedWith() {
-        auto record = waitForFile(opened);
-        if (!record)
-            return std::nullopt;
-        return argumentsIn(*record);
-    }
+    std::optional<std::vector<std::string>> openedWith() { return opener.received(); }
 
     std::string full(const std::string& name) const { return (dir.path() / name).string(); }
 
     std::filesystem::path bin = dir.path() / "bin";
-    std::filesystem::path opened = dir.path() / "opened";
     std::filesystem::path started = dir.path() / "started";
     std::filesystem::path run = dir.path() / "run";
+    // PATH holds only the fake opener's folder and bin: no real wine, no
+    // real opener.
     ScopedEnv path{"PATH", bin.string()};
+    FakeOpener opener;
     ScopedEnv runDirectory{"LIMVAR_PPP_RUN_DIR", run.string()};
 };
 
