@@ -30,6 +30,8 @@ ln -s "$(command -v sleep)" programs/pppd
 programs/pppd 600 &
 pppd_pid=$!
 pids+=("$pppd_pid")
+# Its pid file once it runs under its name, as a real pppd writes it.
+for _ in $(seq 100); do [ "$(cat "/proc/$pppd_pid/comm" 2>/dev/null)" = pppd ] && break; sleep 0.05; done
 echo "$pppd_pid" > run/ppp0.pid
 
 # Xvfb picks a free display itself: other test runs may hold some.

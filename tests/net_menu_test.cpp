@@ -37,9 +37,9 @@ protected:
     std::filesystem::path bin = dir.path() / "bin";
     std::filesystem::path started = dir.path() / "started";
     std::filesystem::path run = dir.path() / "run";
-    // PATH holds only the fake opener's folder and bin: no real wine, no
-    // real opener.
-    ScopedEnv path{"PATH", bin.string()};
+    // PATH: the fake opener's folder, bin, and the system's folders (the
+    // fake opener's script needs mv).
+    ScopedEnv path{"PATH", bin.string() + ":/usr/bin:/bin"};
     FakeOpener opener;
     ScopedEnv runDirectory{"LIMVAR_PPP_RUN_DIR", run.string()};
 };
@@ -48,6 +48,10 @@ struct PageCase {
     const char* item;
     const char* address;
 };
+
+void PrintTo(const PageCase& c, std::ostream* os) {
+    *os << c.item;
+}
 
 class WebPage : public MenuTest, public ::testing::WithParamInterface<PageCase> {};
 

@@ -3,6 +3,8 @@
 // It is ended (and reaped) when the object goes, if nothing ended it before.
 #pragma once
 
+#include "tests/temp_dir.h"
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -22,8 +24,15 @@ public:
             std::filesystem::create_symlink(sleepProgram(), program);
         const std::string path = program.string();
         char* argv[] = {const_cast<char*>(name.c_str()), const_cast<char*>("60"), nullptr};
-        if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ) != 0)
+        if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ) != 0) {
             pid_ = -1;
+            return;
+        }
+        // posix_spawn may return before the exec has renamed the child; a
+        // real pppd writes its pid file only once it runs.
+        const std::string comm = "/proc/" + std::to_string(pid_) + "/comm";
+        for (int i = 0; i < 1000 && readBytes(comm) != name + "\n"; ++i)
+            usleep(5000);
     }
     ~StandInProcess() {
         if (!reaped_ && pid_ > 0) {
