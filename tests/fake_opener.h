@@ -30,7 +30,11 @@ public:
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         const char* path = std::getenv("PATH");
         oldPath_ = path ? std::optional<std::string>(path) : std::nullopt;
-        std::string newPath = dir_.string() + (path ? ":" + std::string(path) : std::string());
+        std::string newPath = dir_.string();
+        if (path) {
+            newPath += ':';
+            newPath += path;
+        }
         setenv("PATH", newPath.c_str(), 1);
     }
     ~FakeOpener() {
