@@ -42,81 +42,66 @@ std::size_t countCr(std::string_view data) {
     return n;
 }
 
-// What an append needs to know of the file before it writes.
-struct AppendScan {
-    bool ctrlZ = false;     // the file holds one (the rest was not looked at)
-    long long lineEnds = 0; // CRs
-    char tail[2] = {};      // the file's last bytes
-    std::size_t tailSize = 0;
-};
-
-// Reads the file a block at a time: a list at the limit is a few megabytes
-// and most adds need nothing but the count of its lines.
-AppendScan scanForAppend(ExclusiveFile& file) {
-    AppendScan scan;
-    std::string block(std::size_t{1} << 16, '\0');
-    for (std::uint64_t pos = 0;;) {
-        const std::size_t got = file.readAt(pos, block.data(), block.size());
-        if (got == 0)
-            return scan;
-        const std::string_view chunk(block.data(), got);
-        if (chunk.find(kCtrlZ) != std::string_view::npos) {
-            scan.ctrlZ = true;
-            return scan;
-        }
-        scan.lineEnds += static_cast<long long>(countCr(chunk));
-        if (got >= 2) {
-            scan.tail[0] = chunk[got - 2];
-        } else {
-            scan.tail[0] = scan.tail[1];
-        }
-        scan.tail[1] = chunk[got - 1];
-        scan.tailSize = std::min<std::size_t>(scan.tailSize + got, 2);
-        pos += got;
-    }
-}
-
+// The bytes that make text the line after readable content ending in
+// readableEnd (its last bytes are enough).
 std::string lineToAdd(std::string_view readableEnd, std::string_view text) {
     std::string added;
     added.reserve(text.size() + 4);
     if (endsWithoutLineEnd(readableEnd))
         added += "\r\n";
+    else if (readableEnd.ends_with('\r') && text.starts_with('\n'))
+        added += '\n'; // else that LF would join the bare CR's line end and leave the text
     added += text;
     added += "\r\n";
     return added;
 }
 
-} // namespace
-
-// The new line's index is the number of lines before it: one for each CR,
-// and one more when the readable content ends without a line end (the CR LF
-// written before the text then ends that line).
-long long appendListLine(std::string_view text) {
-    const std::string path = listFilePath();
-    ExclusiveFile file(path, ExclusiveFile::IfMissing::Create);
-    const AppendScan scan = scanForAppend(file);
-    if (!scan.ctrlZ) {
-        const std::string_view end(scan.tail + 2 - scan.tailSize, scan.tailSize);
-        file.append(lineToAdd(end, text));
-        return scan.lineEnds + (endsWithoutLineEnd(end) ? 1 : 0);
-    }
-    // A Ctrl-Z ends what is readable, so the new line has to go before it.
-    const std::string data = file.readAll();
-    const std::string_view readable = readablePart(data);
-    std::string content(readable);
-    content += lineToAdd(readable, text);
-    if (data.size() - readable.size() > kCutCtrlZWithin)
-        content.append(data, readable.size());
-    replaceFileAtomically(path, content);
-    return static_cast<long long>(countCr(readable)) + (endsWithoutLineEnd(readable) ? 1 : 0);
+// The number of lines in readable content ending in readableEnd that has
+// lineEnds CRs: the index a line added after it gets.
+long long linesBefore(long long lineEnds, std::string_view readableEnd) {
+    return lineEnds + (endsWithoutLineEnd(readableEnd) ? 1 : 0);
 }
 
-bool removeListLine(long long fileLine, std::string_view bytes) {
-    if (fileLine < 0)
+} // namespace
+
+bool AppendScan::feed(std::string_view block) {
+    if (ctrlZ_)
         return false;
-    const std::string path = listFilePath();
-    ExclusiveFile file(path, ExclusiveFile::IfMissing::Fail);
-    const std::string data = file.readAll();
+    if (block.find(kCtrlZ) != std::string_view::npos) {
+        ctrlZ_ = true;
+        return false;
+    }
+    if (block.empty())
+        return true;
+    lineEnds_ += static_cast<long long>(countCr(block));
+    tail_[0] = block.size() >= 2 ? block[block.size() - 2] : tail_[1];
+    tail_[1] = block.back();
+    tailSize_ = std::min<std::size_t>(tailSize_ + block.size(), 2);
+    return true;
+}
+
+AppendEdit planAppend(const AppendScan& scan, std::string_view text, std::string_view wholeFile) {
+    AppendEdit edit;
+    if (!scan.metCtrlZ()) {
+        edit.bytes = lineToAdd(scan.tail(), text);
+        edit.line = linesBefore(scan.lineEnds(), scan.tail());
+        return edit;
+    }
+    // A Ctrl-Z ends what is readable, so the new line has to go before it.
+    const std::string_view readable = readablePart(wholeFile);
+    edit.rewrite = true;
+    edit.bytes = readable;
+    edit.bytes += lineToAdd(readable, text);
+    if (wholeFile.size() - readable.size() > kCutCtrlZWithin)
+        edit.bytes += wholeFile.substr(readable.size());
+    edit.line = linesBefore(static_cast<long long>(countCr(readable)), readable);
+    return edit;
+}
+
+std::optional<std::string> withoutLine(std::string_view data, long long fileLine,
+                                       std::string_view bytes) {
+    if (fileLine < 0)
+        return std::nullopt;
     long long index = 0;
     bool found = false;
     LineSpan line{};
@@ -128,18 +113,49 @@ bool removeListLine(long long fileLine, std::string_view bytes) {
         return false;
     });
     if (!found)
-        return false;
+        return std::nullopt;
 
     std::string content;
     content.reserve(data.size() - (line.next - line.begin) + 1);
-    content.append(data, 0, line.begin);
+    content.append(data.substr(0, line.begin));
     // After a bare CR, an LF that opens the following line would join that
     // CR's line end and leave the line: the CR gets its LF instead.
     if (line.begin > 0 && data[line.begin - 1] == '\r' && line.next < data.size() &&
         data[line.next] == '\n')
         content += '\n';
-    content.append(data, line.next);
-    replaceFileAtomically(path, content);
+    content.append(data.substr(line.next));
+    return content;
+}
+
+long long appendListLine(std::string_view text) {
+    const std::string path = listFilePath();
+    ExclusiveFile file(path, ExclusiveFile::IfMissing::Create);
+    AppendScan scan;
+    std::string block(std::size_t{1} << 16, '\0');
+    for (std::uint64_t pos = 0;;) {
+        const std::size_t got = file.readAt(pos, block.data(), block.size());
+        if (got == 0 || !scan.feed(std::string_view(block.data(), got)))
+            break;
+        pos += got;
+    }
+    const std::string whole = scan.metCtrlZ() ? file.readAll() : std::string();
+    const AppendEdit edit = planAppend(scan, text, whole);
+    if (edit.rewrite)
+        replaceFileAtomically(path, edit.bytes);
+    else
+        file.append(edit.bytes);
+    return edit.line;
+}
+
+bool removeListLine(long long fileLine, std::string_view bytes) {
+    if (fileLine < 0)
+        return false;
+    const std::string path = listFilePath();
+    ExclusiveFile file(path, ExclusiveFile::IfMissing::Fail);
+    const std::optional<std::string> content = withoutLine(file.readAll(), fileLine, bytes);
+    if (!content)
+        return false;
+    replaceFileAtomically(path, *content);
     return true;
 }
 

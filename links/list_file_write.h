@@ -1,7 +1,11 @@
 // Changing the list file: appending one line and removing one, each under
-// the writer's lock and each leaving the file whole whatever fails.
+// the writer's lock and each leaving the file whole whatever fails. The byte
+// work of each is a plain function of the file's content, apart from the
+// files, so that it can be checked on any bytes.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace limvar {
@@ -11,12 +15,50 @@ namespace limvar {
 // the file's lines. A CR LF goes before the text when the readable content
 // ends without a line end. A Ctrl-Z among the last 128 bytes is cut first;
 // a Ctrl-Z earlier stays, with every byte after it, and the new line goes
-// before it. A failed append leaves the file as it was.
+// before it. A failed append leaves the file as it was. text holds no CR
+// and no Ctrl-Z (no line of the list does).
 long long appendListLine(std::string_view text);
 
 // Removes line number fileLine, with its line end, from the list file when
 // that line still holds exactly these bytes; every other byte stays. False,
 // and nothing written, when the file no longer has that line there.
 bool removeListLine(long long fileLine, std::string_view bytes);
+
+// What an append has to know of the file before it writes. It is fed the
+// file's bytes in order, in blocks of any size; a list at the limit is a few
+// megabytes, and most appends need nothing but the count of its lines.
+class AppendScan {
+public:
+    // Takes the next block. False once a Ctrl-Z was met: the rest is not
+    // needed, the append then works on the whole file.
+    bool feed(std::string_view block);
+    bool metCtrlZ() const { return ctrlZ_; }
+    // The CRs fed.
+    long long lineEnds() const { return lineEnds_; }
+    // The last two bytes fed (fewer when fewer were fed).
+    std::string_view tail() const { return {tail_ + 2 - tailSize_, tailSize_}; }
+
+private:
+    bool ctrlZ_ = false;
+    long long lineEnds_ = 0; // CRs
+    char tail_[2] = {};      // the last bytes fed
+    std::size_t tailSize_ = 0;
+};
+
+// How an append changes the file.
+struct AppendEdit {
+    bool rewrite = false; // bytes are the whole new content; else they go after the end
+    std::string bytes;
+    long long line = 0; // the new line's index among the file's lines
+};
+
+// The append of text to the file the scan was fed. wholeFile is the file's
+// content; it is read only when the scan met a Ctrl-Z.
+AppendEdit planAppend(const AppendScan& scan, std::string_view text, std::string_view wholeFile);
+
+// data without line number fileLine and its line end, when that line holds
+// exactly bytes; nothing when it does not.
+std::optional<std::string> withoutLine(std::string_view data, long long fileLine,
+                                       std::string_view bytes);
 
 } // namespace limvar

@@ -105,6 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
         AppendCase{"AfterCrLf", "a\r\nb\r\n", "abc", "a\r\nb\r\nabc\r\n", 2},
         AppendCase{"NoFinalLineEnd", "a\r\nb", "abc", "a\r\nb\r\nabc\r\n", 2},
         AppendCase{"AfterABareCr", "a\r", "abc", "a\rabc\r\n", 1},
+        // That LF would otherwise end the bare CR's line and leave the text.
+        AppendCase{"TextStartingWithLfAfterABareCr", "a\r", "\nb", "a\r\n\nb\r\n", 1},
+        AppendCase{"TextStartingWithLfAfterCrLf", "a\r\n", "\nb", "a\r\n\nb\r\n", 1},
+        AppendCase{"TextStartingWithLfBeforeAFarCtrlZ", "a\r" + kFar, "\nb", "a\r\n\nb\r\n" + kFar,
+                   1},
         AppendCase{"BareLfIsNoLineEnd", "a\nb\n", "abc", "a\nb\n\r\nabc\r\n", 1},
         AppendCase{"CrCrLf", "a\r\r\nb", "abc", "a\r\r\nb\r\nabc\r\n", 3},
         AppendCase{"LfAfterTheLastCr", "a\r\n\nb\r\n", "abc", "a\r\n\nb\r\nabc\r\n", 2},
