@@ -27,7 +27,8 @@ void createEmptyFile(const std::string& name);
 
 // A file open for reading under a shared lock: other programs may read it,
 // none that takes the lock may write it. A lock held by another writer for
-// longer than a short wait is error 32.
+// longer than a short wait is error 32. Once the lock is held, the name still
+// names the file that was opened (see ExclusiveFile).
 class SharedReadFile {
 public:
     explicit SharedReadFile(const std::string& name);

@@ -53,6 +53,17 @@ void lockOrThrow(int fd, int operation, Clock::time_point deadline = lockDeadlin
     }
 }
 
+// The file the name stands for now is the one fd has open: another copy of
+// the program may have renamed a new file over it while this one waited for
+// its lock.
+bool stillNamed(int fd, const std::string& name) {
+    struct stat opened, named;
+    if (fstat(fd, &opened) != 0)
+        throwLastIoError();
+    return stat(name.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+           named.st_ino == opened.st_ino;
+}
+
 } // namespace
 
 EntryKind entryKind(const std::string& name) {
@@ -96,22 +107,29 @@ void createEmptyFile(const std::string& name) {
 }
 
 SharedReadFile::SharedReadFile(const std::string& name) {
-    int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throwLastIoError();
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    const auto deadline = lockDeadline();
+    for (;;) {
+        int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            throwLastIoError();
+        try {
+            struct stat st;
+            if (fstat(fd, &st) != 0)
+                throwLastIoError();
+            if (S_ISDIR(st.st_mode))
+                throw IoError(kAccessDenied);
+            lockOrThrow(fd, LOCK_SH, deadline);
+            if (stillNamed(fd, name)) {
+                handle_ = fd;
+                return;
+            }
+        } catch (...) {
+            close(fd);
+            throw;
+        }
+        // Replaced while we waited: read the file that stands there now.
         close(fd);
-        throw IoError(ioCodeFromErrno(err));
     }
-    try {
-        lockOrThrow(fd, LOCK_SH);
-    } catch (...) {
-        close(fd);
-        throw;
-    }
-    handle_ = fd;
 }
 
 SharedReadFile::~SharedReadFile() {
@@ -267,20 +285,13 @@ ExclusiveFile::ExclusiveFile(const std::string& name, IfMissing ifMissing) {
             throwLastIoError();
         try {
             lockOrThrow(fd, LOCK_EX, deadline);
+            if (stillNamed(fd, name)) {
+                handle_ = fd;
+                return;
+            }
         } catch (...) {
             close(fd);
             throw;
-        }
-        struct stat opened, named;
-        if (fstat(fd, &opened) != 0) {
-            int err = errno;
-            close(fd);
-            throw IoError(ioCodeFromErrno(err));
-        }
-        if (stat(name.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
-            named.st_ino == opened.st_ino) {
-            handle_ = fd;
-            return;
         }
         // Replaced (or removed) while we waited: the lock guards a file that
         // no longer stands at the name.

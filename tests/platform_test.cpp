@@ -5,10 +5,14 @@
 #include "tests/temp_dir.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace limvar;
@@ -65,6 +69,37 @@ TEST(SharedReadFile, AWriterLockOfAnotherProgramIsError32) {
         EXPECT_STREQ(e.what(), "I/O error 32");
     }
     close(writer);
+}
+
+// How many of this process's open files are the file at name.
+int openCount(const std::string& name) {
+    int n = 0;
+    for (auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        auto target = std::filesystem::read_symlink(e.path(), ec);
+        if (!ec && target.filename() == name)
+            ++n;
+    }
+    return n;
+}
+
+// Another copy of the program renamed a new list over the file while this
+// one waited for its lock: the new file is what it reads, not the old one
+// that no name holds any longer.
+TEST(SharedReadFile, AReaderThatWaitedReadsTheFileThatStandsThereNow) {
+    TempDir dir;
+    writeBytes("f", "old\r\n");
+    int writer = open("f", O_RDWR);
+    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+    std::string read;
+    std::thread reader([&] { read = readWholeFile("f"); });
+    for (int i = 0; i < 1000 && openCount("f") < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(openCount("f"), 2) << "the reader waits on the old file";
+    replaceFileAtomically("f", "new\r\n");
+    close(writer);
+    reader.join();
+    EXPECT_EQ(read, "new\r\n");
 }
 
 TEST(SharedReadFile, MissingAndUnreadableFiles) {
