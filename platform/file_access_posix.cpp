@@ -98,9 +98,15 @@ std::string resolveName(const std::string& name) {
 void createEmptyFile(const std::string& name) {
     int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-        if (errno == EEXIST && entryKind(name) == EntryKind::Directory)
-            throw IoError(kAccessDenied);
-        throwLastIoError();
+        const int err = errno;
+        if (err == EEXIST) {
+            const EntryKind kind = entryKind(name);
+            if (kind == EntryKind::Directory)
+                throw IoError(kAccessDenied);
+            if (kind == EntryKind::Missing) // a symbolic link to nothing
+                throw IoError(kFileNotFound);
+        }
+        throw IoError(ioCodeFromErrno(err));
     }
     if (close(fd) != 0)
         throwLastIoError();

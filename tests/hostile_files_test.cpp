@@ -1,0 +1,408 @@
+// List files that fight back: a line of 16 MB, every byte value, a UTF-8
+// byte-order mark, a directory where the file should be, a file that goes
+// away or becomes a directory while the program runs, a read-only file, a
+// symbolic link, a full file system. Each test says what the user sees and
+// what stays on disk.
+#include "app/text.h"
+#include "links/link_line.h"
+#include "tests/file_permissions.h"
+#include "tests/gui_fixture.h"
+#include "tests/window_driver.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <fcntl.h>
+#include <filesystem>
+#include <sched.h>
+#include <set>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace std::string_literals;
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
+
+namespace {
+
+std::set<std::string> folderEntries(const std::string& folder = ".") {
+    std::set<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(folder))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+const QString kNoBackup = QStringLiteral("Нет копии Murvik.bak, запись не удалена!");
+const QString kChangedElsewhere = QStringLiteral("Файл изменён, нажмите «Показать Все»");
+
+} // namespace
+
+class HostileTest : public GuiTest {
+protected:
+    void press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void add(const QString& text) {
+        form().Edit1->setText(text);
+        press(form().Button3);
+    }
+    void addBytes(const std::string& bytes) { add(fromCp1251(bytes)); }
+    // The box's text as bytes (empty when it holds what the file cannot).
+    std::string edit1Bytes() const { return toCp1251(edit1()).value_or(""); }
+};
+
+// A line of 16 MB: it loads, a click shows it whole, and an add and a
+// delete of other lines leave its bytes as they were.
+TEST_F(HostileTest, ASixteenMegabyteLineSurvivesLoadClickAddAndDelete) {
+    std::string address = "http://example.org/";
+    while (address.size() < (std::size_t{16} << 20))
+        address += "abcdefghijklmnopqrstuvwxyz0123456789/";
+    const std::string description = " \xCE\xEF\xE8\xF1\xE0\xED\xE8\xE5"; // " Описание"
+    const std::string longLine = address + description;
+    writeBytes("Murvik.txt", "first\r\n" + longLine + "\r\nlast L\r\n");
+    startForm();
+    ASSERT_EQ(form().ListBox1->Count(), 3);
+    EXPECT_EQ(label2(), countText(3));
+    EXPECT_TRUE(form().ListBox1->Line(1) == longLine);
+
+    clickLine(1);
+    EXPECT_EQ(edit1().size(), static_cast<qsizetype>(address.size()));
+    EXPECT_TRUE(edit1Bytes() == address) << "the box holds the whole address";
+    EXPECT_EQ(label1(), " Описание");
+
+    add("added A");
+    const std::string afterAdd = "first\r\n" + longLine + "\r\nlast L\r\nadded A\r\n";
+    EXPECT_TRUE(readBytes("Murvik.txt") == afterAdd);
+
+    clickLine(0);
+    press(form().Button8);
+    EXPECT_TRUE(readBytes("Murvik.txt") == longLine + "\r\nlast L\r\nadded A\r\n");
+    EXPECT_TRUE(readBytes("Murvik.bak") == afterAdd);
+    ASSERT_EQ(form().ListBox1->Count(), 3);
+    EXPECT_TRUE(form().ListBox1->Line(0) == longLine);
+    EXPECT_EQ(label2(), countText(3));
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", "Murvik.bak"));
+}
+
+// Every byte value in one line. A CR (0x0D) can only end a line and a
+// Ctrl-Z (0x1A) only end what is readable, so the line holds the other 254
+// and starts with an LF, which the file allows at its start; the line ends
+// in a bare CR, the next one too, and after the Ctrl-Z the file holds all
+// 256 values once more. The line is clicked, added back as typed, and
+// another line is deleted: every byte stays where it was.
+TEST_F(HostileTest, EveryByteValueSurvivesClickAddAndDelete) {
+    std::string line = "\n";
+    for (int b = 0; b < 256; ++b)
+        if (b != '\n' && b != '\r' && b != 0x1A)
+            line += static_cast<char>(b);
+    std::string hidden;
+    for (int b = 0; b < 256; ++b)
+        hidden += static_cast<char>(b);
+    hidden += "\r\nnot a line\r\n";
+    const std::string before = line + "\rb\r" + "\x1A" + hidden;
+    writeBytes("Murvik.txt", before);
+    startForm();
+    ASSERT_THAT(listLines(), ElementsAre(line, "b"));
+
+    clickLine(0);
+    const limvar::ShownLink shown = limvar::splitLinkLine(line);
+    EXPECT_EQ(edit1Bytes(), shown.address);
+    EXPECT_EQ(edit1Bytes().size(), 30u) << "LF, NUL and the other control bytes before the space";
+    EXPECT_EQ(toCp1251(label1()), shown.description);
+
+    // Typed (or pasted) whole, the line is added again. The file ends in a
+    // bare CR, and the text starts with an LF: the CR gets an LF of its own
+    // so that the text keeps its first byte.
+    addBytes(line);
+    const std::string afterAdd = line + "\rb\r\n" + line + "\r\n" + "\x1A" + hidden;
+    EXPECT_EQ(readBytes("Murvik.txt"), afterAdd);
+    EXPECT_THAT(listLines(), ElementsAre(line, "b", line));
+    press(form().Button6);
+    EXPECT_THAT(listLines(), ElementsAre(line, "b", line));
+
+    // Deleting "b" joins a bare CR and a line that starts with an LF: the
+    // CR gets its LF, and that line keeps its own.
+    clickLine(1);
+    press(form().Button8);
+    EXPECT_EQ(readBytes("Murvik.txt"), line + "\r\n" + line + "\r\n" + "\x1A" + hidden);
+    EXPECT_EQ(readBytes("Murvik.bak"), afterAdd);
+    EXPECT_THAT(listLines(), ElementsAre(line, line));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// A file saved as UTF-8 with a byte-order mark: the mark is part of the
+// first line's bytes, shown as Windows-1251 shows them, and kept.
+TEST_F(HostileTest, AUtf8ByteOrderMarkBelongsToTheFirstLineAndStays) {
+    const std::string first = "\xEF\xBB\xBFhttps://пример.рф Пример";
+    const std::string before = first + "\r\nhttp://b.ru Б\r\n";
+    writeBytes("Murvik.txt", before);
+    startForm();
+    ASSERT_THAT(listLines(), ElementsAre(first, "http://b.ru Б"));
+    QAbstractItemModel* model = form().ListBox1->model();
+    EXPECT_EQ(model->data(model->index(0, 0)).toString(), fromCp1251(first));
+    EXPECT_TRUE(model->data(model->index(0, 0)).toString().startsWith("п»їhttps://"));
+    clickLine(0);
+    EXPECT_EQ(edit1Bytes(), "\xEF\xBB\xBFhttps://пример.рф");
+
+    add("c d");
+    clickLine(1);
+    press(form().Button8);
+    EXPECT_EQ(readBytes("Murvik.txt"), first + "\r\nc d\r\n");
+    EXPECT_THAT(listLines(), ElementsAre(first, "c d"));
+    press(form().Button9);
+    EXPECT_EQ(readBytes("41200.txt"), first + "\r\nc d\r\n") << "the dated copy, byte for byte";
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// A directory named "Murvik.txt": no command writes into it, beside it or
+// over it; each says so.
+TEST_F(HostileTest, ADirectoryAsTheListFileIsReportedByEveryCommand) {
+    std::filesystem::create_directory("Murvik.txt");
+    startForm();
+    EXPECT_THAT(errors, ElementsAre("File access denied."));
+    errors.clear();
+    add("a b");
+    EXPECT_THAT(errors, ElementsAre("File access denied."));
+    EXPECT_EQ(form().ListBox1->Count(), 0);
+    EXPECT_EQ(edit1(), "a b");
+    press(form().Button8);
+    EXPECT_EQ(label1(), kNoBackup);
+    press(form().Button9);
+    EXPECT_EQ(label1(), QStringLiteral("Не удалось сохранить в 41200.txt"));
+    press(form().Button6);
+    EXPECT_THAT(errors, ElementsAre("File access denied.", "File access denied."));
+    EXPECT_EQ(beeps, 2) << "no backup, no copy";
+    EXPECT_TRUE(std::filesystem::is_directory("Murvik.txt"));
+    EXPECT_TRUE(std::filesystem::is_empty("Murvik.txt"));
+    EXPECT_THAT(folderEntries(), ElementsAre("Murvik.txt"));
+}
+
+// The list file becomes a directory while the program shows its lines: the
+// lines stay on the screen until "Показать Все", every write is refused, and
+// once the file is back everything works again.
+TEST_F(HostileTest, AFileReplacedByADirectoryWhileTheProgramRuns) {
+    writeBytes("Murvik.txt", "a A\r\nb B\r\nc C\r\n");
+    startForm();
+    std::filesystem::rename("Murvik.txt", "saved.txt");
+    std::filesystem::create_directory("Murvik.txt");
+
+    clickLine(1);
+    EXPECT_EQ(edit1(), "b");
+    add("new N");
+    EXPECT_THAT(errors, ElementsAre("File access denied."));
+    press(form().Button8);
+    EXPECT_EQ(label1(), kNoBackup);
+    EXPECT_THAT(listLines(), ElementsAre("a A", "b B", "c C"));
+    // "Показать Все" empties the list before it reads the file.
+    press(form().Button6);
+    EXPECT_THAT(errors, ElementsAre("File access denied.", "File access denied."));
+    EXPECT_EQ(form().ListBox1->Count(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty("Murvik.txt"));
+    EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", "saved.txt"));
+
+    std::filesystem::remove("Murvik.txt");
+    std::filesystem::rename("saved.txt", "Murvik.txt");
+    press(form().Button6);
+    clickLine(1);
+    press(form().Button8);
+    EXPECT_EQ(readBytes("Murvik.txt"), "a A\r\nc C\r\n");
+    EXPECT_THAT(listLines(), ElementsAre("a A", "c C"));
+    EXPECT_EQ(errors.size(), 2);
+}
+
+// The list file is deleted while the program shows its lines. "Удалить
+// запись" then deletes nothing (there is nothing to back up); "Добавить"
+// starts a new file with the new line; a delete of a line that only the
+// screen still shows asks for "Показать Все".
+TEST_F(HostileTest, AListFileDeletedWhileTheProgramRuns) {
+    writeBytes("Murvik.txt", "a A\r\nb B\r\nc C\r\n");
+    startForm();
+    std::filesystem::remove("Murvik.txt");
+
+    clickLine(1);
+    press(form().Button8);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(label1(), kNoBackup);
+    EXPECT_THAT(listLines(), ElementsAre("a A", "b B", "c C"));
+    EXPECT_TRUE(folderEntries().empty()) << "nothing created";
+
+    add("new N");
+    EXPECT_EQ(readBytes("Murvik.txt"), "new N\r\n");
+    EXPECT_THAT(listLines(), ElementsAre("a A", "b B", "c C", "new N"));
+    EXPECT_EQ(label2(), countText(4));
+
+    clickLine(1);
+    press(form().Button8);
+    EXPECT_EQ(label1(), kChangedElsewhere);
+    EXPECT_EQ(readBytes("Murvik.txt"), "new N\r\n");
+
+    press(form().Button6);
+    EXPECT_THAT(listLines(), ElementsAre("new N"));
+    clickLine(0);
+    press(form().Button8);
+    EXPECT_EQ(readBytes("Murvik.txt"), "");
+    EXPECT_EQ(readBytes("Murvik.bak"), "new N\r\n");
+    EXPECT_EQ(form().ListBox1->Count(), 0);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// A list file the user may read but not write: it loads, a click shows a
+// line, and "Сделать BAK" copies it (adding and deleting are refused, see
+// EditTest.AddToAReadOnlyListFileIsRefused and
+// EditTest.DeleteFromAReadOnlyListFileIsReportedAndLosesNothing).
+TEST_F(HostileTest, AReadOnlyListFileIsReadAndCopied) {
+    writeBytes("Murvik.txt", "a A\r\nb B\r\n");
+    ObeyFilePermissions asAUser;
+    chmod("Murvik.txt", 0444);
+    startForm();
+    EXPECT_THAT(listLines(), ElementsAre("a A", "b B"));
+    clickLine(1);
+    EXPECT_EQ(edit1(), "b");
+    press(form().Button9);
+    EXPECT_EQ(label1(), QStringLiteral("Сохранено в 41200.txt"));
+    EXPECT_EQ(readBytes("41200.txt"), "a A\r\nb B\r\n");
+    // Another copy within the same second replaces the read-only copy.
+    press(form().Button9);
+    EXPECT_EQ(label1(), QStringLiteral("Сохранено в 41200.txt"));
+    EXPECT_EQ(readBytes("Murvik.txt"), "a A\r\nb B\r\n");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// "Murvik.txt" is a symbolic link to a file in another folder: it stays a
+// link, the file it points to is what changes, and the copies are files.
+TEST_F(HostileTest, AListFileThatIsASymbolicLinkStaysALink) {
+    std::filesystem::create_directory("store");
+    writeBytes("store/links.txt", "a A\r\nb B\r\n");
+    std::filesystem::create_symlink("store/links.txt", "Murvik.txt");
+    startForm();
+    EXPECT_THAT(listLines(), ElementsAre("a A", "b B"));
+
+    add("c C");
+    EXPECT_TRUE(std::filesystem::is_symlink("Murvik.txt"));
+    EXPECT_EQ(readBytes("store/links.txt"), "a A\r\nb B\r\nc C\r\n");
+
+    clickLine(0);
+    press(form().Button8);
+    EXPECT_TRUE(std::filesystem::is_symlink("Murvik.txt"));
+    EXPECT_EQ(std::filesystem::read_symlink("Murvik.txt"), "store/links.txt");
+    EXPECT_EQ(readBytes("store/links.txt"), "b B\r\nc C\r\n");
+    EXPECT_THAT(listLines(), ElementsAre("b B", "c C"));
+    EXPECT_FALSE(std::filesystem::is_symlink("Murvik.bak"));
+    EXPECT_EQ(readBytes("Murvik.bak"), "a A\r\nb B\r\nc C\r\n");
+
+    press(form().Button9);
+    EXPECT_FALSE(std::filesystem::is_symlink("41200.txt"));
+    EXPECT_EQ(readBytes("41200.txt"), "b B\r\nc C\r\n");
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_THAT(folderEntries(),
+                UnorderedElementsAre("Murvik.txt", "Murvik.bak", "41200.txt", "store"));
+    EXPECT_THAT(folderEntries("store"), ElementsAre("links.txt")) << "no temporary file left";
+}
+
+// A link that points to nothing: the program does not create a file where
+// it points (a drive that is not mounted would get a list of its own), and
+// says so.
+TEST_F(HostileTest, ASymbolicLinkToNothingIsReportedAndNothingIsCreated) {
+    std::filesystem::create_symlink("gone/links.txt", "Murvik.txt");
+    startForm();
+    EXPECT_THAT(errors, ElementsAre("File not found."));
+    EXPECT_EQ(form().ListBox1->Count(), 0);
+    add("a b");
+    EXPECT_THAT(errors, ElementsAre("File not found.", "File not found."));
+    EXPECT_TRUE(std::filesystem::is_symlink("Murvik.txt"));
+    EXPECT_THAT(folderEntries(), ElementsAre("Murvik.txt"));
+}
+
+// A file system that is really full: a small tmpfs in a mount namespace of
+// the driver's own, so that a real copy of the program meets it. Skipped
+// where this machine does not let us mount one.
+TEST(FullFileSystem, EveryWriteSaysSoAndNothingIsLost) {
+    TempDir dir;
+    std::filesystem::create_directory("small");
+    // 512 lines of 16 bytes fill two pages exactly, so any growth needs a
+    // page the full file system does not have.
+    std::vector<std::string> lines;
+    std::string list;
+    for (int i = 0; i < 512; ++i) {
+        char line[16];
+        snprintf(line, sizeof line, "site%010d", i);
+        lines.emplace_back(line, 14);
+        list += lines.back() + "\r\n";
+    }
+    const std::string room(8192, 'r'); // two pages each, given back one by one
+    const std::string block(4096, 'f');
+    auto fill = [&] {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
+            return false;
+        if (mount("tmpfs", "small", "tmpfs", 0, "size=64k") != 0 || chdir("small") != 0)
+            return false;
+        const std::pair<const char*, const std::string*> files[] = {
+            {"Murvik.txt", &list}, {"room1", &room}, {"room2", &room}};
+        for (auto [name, bytes] : files) {
+            int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
+            if (fd < 0 ||
+                write(fd, bytes->data(), bytes->size()) != static_cast<ssize_t>(bytes->size()))
+                return false;
+            close(fd);
+        }
+        int filler = open("filler", O_WRONLY | O_CREAT, 0644);
+        while (write(filler, block.data(), block.size()) > 0) {
+        }
+        close(filler);
+        return true;
+    };
+    Driver program({"print",
+                    "add:one*more more",
+                    "print",
+                    "dump:Murvik.txt",
+                    "click:0",
+                    "delete:0",
+                    "bak",
+                    "print",
+                    "ls",
+                    "rm:room1",
+                    "delete:0",
+                    "print",
+                    "dump:Murvik.txt",
+                    "dump:Murvik.bak",
+                    "ls",
+                    "rm:room2",
+                    "delete:0",
+                    "print",
+                    "dump:Murvik.txt",
+                    "ls"},
+                   fill);
+    const DriverReport r = program.finish();
+    if (r.exitCode == 77)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.views.size(), 5u);
+    ASSERT_EQ(r.dumps.size(), 4u);
+    ASSERT_EQ(r.listings.size(), 3u);
+    std::vector<std::string> withoutFirst(lines.begin() + 1, lines.end());
+
+    // Loading needs no room.
+    EXPECT_EQ(r.views[0].lines, lines);
+    // No room for the new line: the error, and the file and list as they were.
+    EXPECT_EQ(r.views[1].lines, lines);
+    EXPECT_EQ(r.views[1].edit1, "one*more more");
+    EXPECT_EQ(r.dumps[0], list);
+    // No room for the backup: nothing is deleted; no room for the dated copy.
+    EXPECT_EQ(r.views[2].lines, lines);
+    EXPECT_TRUE(r.views[2].label1.starts_with("Не удалось сохранить в ")) << r.views[2].label1;
+    EXPECT_EQ(r.listings[0], (std::set<std::string>{"Murvik.txt", "filler", "room1", "room2"}));
+    // Room for the backup, none for the new list: the error; the list file
+    // as it was, the backup whole.
+    EXPECT_EQ(r.views[3].lines, lines);
+    EXPECT_EQ(r.dumps[1], list);
+    EXPECT_EQ(r.dumps[2], list);
+    EXPECT_EQ(r.listings[1],
+              (std::set<std::string>{"Murvik.txt", "Murvik.bak", "filler", "room2"}));
+    // With room for both, the delete goes through.
+    EXPECT_EQ(r.views[4].lines, withoutFirst);
+    std::string shorter = list.substr(16);
+    EXPECT_EQ(r.dumps[3], shorter);
+    EXPECT_EQ(r.listings[2], (std::set<std::string>{"Murvik.txt", "Murvik.bak", "filler"}));
+
+    EXPECT_EQ(r.errors, (std::vector<std::string>{"I/O error 112.", "I/O error 112."}));
+    EXPECT_EQ(r.beeps, 3) << "the long text added, no backup, no dated copy";
+}

@@ -1,0 +1,200 @@
+// The real window in a process of its own, on the offscreen platform, worked
+// by a script from the command line as a user would work it: tests start one
+// or two of these in one folder to see what copies of the program do to each
+// other's list file. The error box is replaced by a line on stdout.
+//
+// Steps, one per argument:
+//   add:TEXT        types TEXT (UTF-8) into the address box, presses "Добавить"
+//   adds:PREFIX:N   adds PREFIX1 .. PREFIXN, one press each
+//   click:I         clicks line I of the list
+//   delete:I:N      N times: clicks line I, presses "Удалить запись"
+//   filter:TEXT     types TEXT, presses "Фильтр"
+//   show            presses "Показать Все"
+//   bak             presses "Сделать BAK"
+//   lock / unlock   takes and lets go the list file's writer lock, as a copy
+//                   of the program holds it while it writes
+//   touch:F         creates the empty file F; wait:F waits (30 s at most) for F
+//   rm:F            removes the file F
+//   dump:F          prints "file F HEX" with F's bytes, or "nofile F"
+//   ls              prints "entries" and the current folder's names, sorted
+//   print           prints the list and the captions
+// Output lines: "beep", "error TEXT" (as the box shows it), "step N" before
+// step N, and for print: "list N", then "line HEX" per line, "label1 TEXT",
+// "label2 TEXT", "edit1 TEXT", "end".
+#include "app/accel_label.h"
+#include "app/error_dialog.h"
+#include "app/form1.h"
+#include "app/list_box.h"
+#include "app/program.h"
+#include "app/text.h"
+#include "links/list_file.h"
+#include "platform/beep.h"
+#include "platform/file_access.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+
+namespace {
+
+void say(const std::string& line) {
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+std::string hex(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+void press(QPushButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void type(TForm1& form, const QString& text) {
+    form.Edit1->setText(text);
+}
+
+void clickLine(TForm1& form, int index) {
+    TListBox* list = form.ListBox1;
+    list->scrollTo(list->links()->index(index));
+    const QRect r = list->visualRect(list->links()->index(index));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+void print(TForm1& form) {
+    say("list " + std::to_string(form.ListBox1->Count()));
+    for (int i = 0; i < form.ListBox1->Count(); ++i)
+        say("line " + hex(form.ListBox1->Line(i)));
+    say("label1 " + form.Label1->text().toStdString());
+    say("label2 " + form.Label2->text().toStdString());
+    say("edit1 " + form.Edit1->text().toStdString());
+    say("end");
+}
+
+bool waitFor(const std::string& name) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists(name)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// The text after "name:" when step is that step.
+bool stepIs(const std::string& step, const char* name, std::string* argument = nullptr) {
+    const std::string prefix = std::string(name) + ":";
+    if (step == name)
+        return !argument;
+    if (!argument || step.rfind(prefix, 0) != 0)
+        return false;
+    *argument = step.substr(prefix.size());
+    return true;
+}
+
+// "A:B" split at its last colon.
+std::pair<std::string, int> withCount(const std::string& argument) {
+    const std::size_t colon = argument.rfind(':');
+    if (colon == std::string::npos)
+        return {argument, 1};
+    return {argument.substr(0, colon), std::stoi(argument.substr(colon + 1))};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    setUpApplication(app);
+    limvar::setBeepHook([] { say("beep"); });
+    setErrorSink([](const QString& text) { say("error " + text.toStdString()); });
+
+    TForm1 form;
+    form.showCentred();
+    std::unique_ptr<limvar::ExclusiveFile> lock;
+    for (int i = 1; i < argc; ++i) {
+        const std::string step = argv[i];
+        std::string arg;
+        say("step " + std::to_string(i));
+        if (stepIs(step, "add", &arg)) {
+            type(form, QString::fromStdString(arg));
+            press(form.Button3);
+        } else if (stepIs(step, "adds", &arg)) {
+            auto [prefix, n] = withCount(arg);
+            for (int k = 1; k <= n; ++k) {
+                type(form, QString::fromStdString(prefix + std::to_string(k)));
+                press(form.Button3);
+            }
+        } else if (stepIs(step, "click", &arg)) {
+            clickLine(form, std::stoi(arg));
+        } else if (stepIs(step, "delete", &arg)) {
+            auto [index, n] = withCount(arg);
+            for (int k = 0; k < n; ++k) {
+                clickLine(form, std::stoi(index));
+                press(form.Button8);
+            }
+        } else if (stepIs(step, "filter", &arg)) {
+            type(form, QString::fromStdString(arg));
+            press(form.Button5);
+        } else if (stepIs(step, "show")) {
+            press(form.Button6);
+        } else if (stepIs(step, "bak")) {
+            press(form.Button9);
+        } else if (stepIs(step, "lock")) {
+            lock = std::make_unique<limvar::ExclusiveFile>(limvar::listFilePath(),
+                                                           limvar::ExclusiveFile::IfMissing::Fail);
+        } else if (stepIs(step, "unlock")) {
+            lock.reset();
+        } else if (stepIs(step, "touch", &arg)) {
+            std::ofstream{arg};
+        } else if (stepIs(step, "wait", &arg)) {
+            if (!waitFor(arg)) {
+                say("timeout " + arg);
+                return 3;
+            }
+        } else if (stepIs(step, "rm", &arg)) {
+            std::filesystem::remove(arg);
+        } else if (stepIs(step, "dump", &arg)) {
+            if (std::filesystem::is_regular_file(arg)) {
+                std::ifstream in(arg, std::ios::binary);
+                say("file " + arg + " " +
+                    hex({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}));
+            } else {
+                say("nofile " + arg);
+            }
+        } else if (stepIs(step, "ls")) {
+            std::set<std::string> names;
+            for (auto& e : std::filesystem::directory_iterator("."))
+                names.insert(e.path().filename().string());
+            std::string line = "entries";
+            for (const std::string& n : names)
+                line += " " + n;
+            say(line);
+        } else if (stepIs(step, "print")) {
+            print(form);
+        } else {
+            say("unknown step " + step);
+            return 2;
+        }
+    }
+    return 0;
+}
