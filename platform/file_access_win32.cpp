@@ -4,7 +4,9 @@
 #include "platform/wide_text_win32.h"
 
 #include <chrono>
+#include <cwctype>
 #include <iterator>
+#include <string_view>
 #include <thread>
 #include <windows.h>
 
@@ -121,11 +123,68 @@ std::wstring finalPath(const std::wstring& name) {
     return n > 0 && n < std::size(buffer) ? std::wstring(buffer, n) : name;
 }
 
+// A writer that dies before it moves its temporary file into place (a
+// crash, a kill, a power cut) leaves that file behind. It is removed by the
+// next rewrite in the same folder when it is named as ours (GetTempFileNameW
+// with "lmv": "lmv", one to four hex digits, ".tmp"), a plain file, made and
+// changed more than ten minutes ago, and open nowhere: a writer keeps it open
+// without FILE_SHARE_DELETE while it writes, and then DeleteFileW fails.
+// Nothing is lost with it: the rewrite it was for never took place, and the
+// target still holds its old content, whole.
+constexpr ULONGLONG kStaleTempAge = 600ull * 10'000'000; // in units of 100 ns
+
+ULONGLONG ticks(const FILETIME& t) {
+    return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+}
+
+bool isTempName(std::wstring_view name) {
+    auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c; };
+    auto is = [&](std::wstring_view part, std::wstring_view want) {
+        if (part.size() != want.size())
+            return false;
+        for (std::size_t i = 0; i < part.size(); ++i)
+            if (lower(part[i]) != want[i])
+                return false;
+        return true;
+    };
+    if (name.size() < 8 || name.size() > 11 || !is(name.substr(0, 3), L"lmv") ||
+        !is(name.substr(name.size() - 4), L".tmp"))
+        return false;
+    for (wchar_t c : name.substr(3, name.size() - 7))
+        if (!iswxdigit(c))
+            return false;
+    return true;
+}
+
+// Best effort: what cannot be looked at or removed stays, and the rewrite
+// goes on; it reports any trouble of its own.
+void removeStaleTemps(const std::wstring& folder) {
+    const std::wstring prefix = folder == L"." ? std::wstring() : folder;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((prefix + L"lmv*.tmp").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    FILETIME nowTime;
+    GetSystemTimeAsFileTime(&nowTime);
+    const ULONGLONG now = ticks(nowTime);
+    do {
+        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+            continue;
+        // A copy keeps its source's time of change; the time it was made is new.
+        if (!isTempName(found.cFileName) || now < ticks(found.ftCreationTime) + kStaleTempAge ||
+            now < ticks(found.ftLastWriteTime) + kStaleTempAge)
+            continue;
+        DeleteFileW((prefix + found.cFileName).c_str());
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+}
+
 // A temporary file beside the target, removed again unless it was moved
 // into place.
 class TempFile {
 public:
     explicit TempFile(const std::wstring& target) {
+        removeStaleTemps(folderOf(target));
         wchar_t name[MAX_PATH];
         if (!GetTempFileNameW(folderOf(target).c_str(), L"lmv", 0, name))
             throwLastIoError();

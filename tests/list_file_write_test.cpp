@@ -498,6 +498,45 @@ TEST(Locking, AWriterThatWaitedWritesToTheFileThatStandsThereNow) {
     EXPECT_EQ(readBytes("Murvik.txt"), "replaced\r\nadded\r\n");
 }
 
+// A writer killed before it renamed its temporary file into place leaves it
+// behind; the next rewrite of that file removes it once it is ten minutes
+// old and nobody holds it, and leaves everything else alone.
+TEST(StaleTemporaryFiles, GoAtTheNextRewriteOfTheirFile) {
+    TempDir dir;
+    writeBytes("Murvik.txt", "a\r\nb\r\n");
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(11);
+    auto leave = [&](const std::string& name, bool aged = true) {
+        writeBytes(name, "half of a list");
+        if (aged)
+            std::filesystem::last_write_time(name, old);
+    };
+    leave(".Murvik.txt.99999-1");
+    leave(".Murvik.txt.99998-2", false); // a writer may still be on its way
+    leave(".Murvik.txt.99997-3");
+    int writer = open(".Murvik.txt.99997-3", O_RDONLY);
+    ASSERT_EQ(flock(writer, LOCK_EX), 0); // a live writer holds it
+    leave(".Murvik.txt.notes");
+    leave(".Murvik.txt.1-2x");
+    leave(".Murvik.bak.99996-1");
+    std::filesystem::create_directory(".Murvik.txt.99995-1");
+    leave("elsewhere");
+    std::filesystem::create_symlink("elsewhere", ".Murvik.txt.99994-1");
+
+    ASSERT_TRUE(removeListLine(0, "a"));
+    EXPECT_EQ(readBytes("Murvik.txt"), "b\r\n");
+    EXPECT_THAT(folderEntries(),
+                UnorderedElementsAre("Murvik.txt", ".Murvik.txt.99998-2", ".Murvik.txt.99997-3",
+                                     ".Murvik.txt.notes", ".Murvik.txt.1-2x", ".Murvik.bak.99996-1",
+                                     ".Murvik.txt.99995-1", "elsewhere", ".Murvik.txt.99994-1"));
+    close(writer);
+
+    // A copy cleans up after copies of its own name.
+    copyListFile(kBackupFileName);
+    EXPECT_EQ(folderEntries().count(".Murvik.bak.99996-1"), 0u);
+    EXPECT_EQ(readBytes("Murvik.bak"), "b\r\n");
+    EXPECT_EQ(readBytes("elsewhere"), "half of a list");
+}
+
 // A process killed at any moment of a rewrite leaves the old file or the
 // new one, whole.
 TEST(Crash, AKilledRewriteLeavesAWholeFile) {

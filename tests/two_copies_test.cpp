@@ -1,0 +1,139 @@
+// Two copies of the program in one folder, each a real process running the
+// real window (tests/window_driver.cpp), working on the one list file at
+// the same time.
+#include "links/list_file.h"
+#include "tests/temp_dir.h"
+#include "tests/window_driver.h"
+
+#include <algorithm>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+std::string crlfLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\r\n";
+    return out;
+}
+
+std::vector<std::string> numbered(const std::string& prefix, int first, int last) {
+    std::vector<std::string> lines;
+    for (int i = first; i <= last; ++i)
+        lines.push_back(prefix + std::to_string(i));
+    return lines;
+}
+
+// The lines of all that start with prefix, in their order.
+std::vector<std::string> startingWith(const std::vector<std::string>& all,
+                                      const std::string& prefix) {
+    std::vector<std::string> out;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(out),
+                 [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    return out;
+}
+
+// Each copy loads the list at start; both are told to go once both have.
+void startTogether(Driver& a, Driver& b) {
+    ASSERT_TRUE(a.waitForLine("step 1"));
+    ASSERT_TRUE(b.waitForLine("step 1"));
+    writeBytes("go", "");
+}
+
+} // namespace
+
+// Both add lines as fast as they can: every line lands whole, once, and
+// each copy's lines keep their order.
+TEST(TwoCopies, BothAddingAtOnceLoseNoLineAndMixNone) {
+    TempDir dir;
+    writeBytes("Murvik.txt", "http://start S\r\n");
+    constexpr int kEach = 150;
+    // After both are done, each shows the whole list again.
+    Driver a(
+        {"wait:go", "adds:http://a.example/A:150", "touch:a-done", "wait:b-done", "show", "print"});
+    Driver b(
+        {"wait:go", "adds:http://b.example/B:150", "touch:b-done", "wait:a-done", "show", "print"});
+    startTogether(a, b);
+    const DriverReport ra = a.finish();
+    const DriverReport rb = b.finish();
+    ASSERT_EQ(ra.exitCode, 0) << ra.output;
+    ASSERT_EQ(rb.exitCode, 0) << rb.output;
+    EXPECT_THAT(ra.errors, IsEmpty());
+    EXPECT_THAT(rb.errors, IsEmpty());
+
+    const std::vector<std::string> inFile = limvar::readListFile().lines;
+    ASSERT_EQ(inFile.size(), 1u + 2 * kEach);
+    EXPECT_EQ(inFile[0], "http://start S");
+    EXPECT_EQ(startingWith(inFile, "http://a.example/A"), numbered("http://a.example/A", 1, kEach));
+    EXPECT_EQ(startingWith(inFile, "http://b.example/B"), numbered("http://b.example/B", 1, kEach));
+    EXPECT_EQ(readBytes("Murvik.txt"), crlfLines(inFile)) << "every line whole, with its CR LF";
+    ASSERT_EQ(ra.views.size(), 1u);
+    ASSERT_EQ(rb.views.size(), 1u);
+    EXPECT_EQ(ra.views[0].lines, inFile);
+    EXPECT_EQ(rb.views[0].lines, inFile);
+}
+
+// One copy deletes the first line again and again, each time rewriting the
+// whole file, while the other adds: every added line survives, and exactly
+// the lines the first copy deleted are gone.
+TEST(TwoCopies, ALineAddedWhileTheOtherDeletesSurvives) {
+    TempDir dir;
+    const std::vector<std::string> kept = numbered("http://keep.example/K", 0, 399);
+    writeBytes("Murvik.txt", crlfLines(kept));
+    constexpr int kDeletes = 80;
+    constexpr int kAdds = 80;
+    Driver a({"wait:go", "delete:0:80", "touch:a-done", "wait:b-done", "show", "print"});
+    Driver b({"wait:go", "adds:http://new.example/N:80", "touch:b-done", "wait:a-done", "show",
+              "print"});
+    startTogether(a, b);
+    const DriverReport ra = a.finish();
+    const DriverReport rb = b.finish();
+    ASSERT_EQ(ra.exitCode, 0) << ra.output;
+    ASSERT_EQ(rb.exitCode, 0) << rb.output;
+    EXPECT_THAT(ra.errors, IsEmpty());
+    EXPECT_THAT(rb.errors, IsEmpty());
+    EXPECT_EQ(ra.beeps, 0) << "no delete was refused";
+
+    const std::vector<std::string> inFile = limvar::readListFile().lines;
+    std::vector<std::string> expected(kept.begin() + kDeletes, kept.end());
+    EXPECT_EQ(startingWith(inFile, "http://keep.example/K"), expected);
+    EXPECT_EQ(startingWith(inFile, "http://new.example/N"),
+              numbered("http://new.example/N", 1, kAdds));
+    EXPECT_EQ(inFile.size(), expected.size() + kAdds);
+    EXPECT_EQ(readBytes("Murvik.txt"), crlfLines(inFile));
+    ASSERT_EQ(ra.views.size(), 1u);
+    ASSERT_EQ(rb.views.size(), 1u);
+    EXPECT_EQ(ra.views[0].lines, inFile);
+    EXPECT_EQ(rb.views[0].lines, inFile);
+}
+
+// One copy holds the list file's writer lock, as it does while it writes;
+// the other starts meanwhile: its load and its add each report error 32,
+// and nothing is lost. Once the lock is gone, both work.
+TEST(TwoCopies, ALockHeldByTheOtherCopyIsError32AndLosesNothing) {
+    TempDir dir;
+    writeBytes("Murvik.txt", "a A\r\nb B\r\n");
+    Driver holder({"lock", "touch:locked", "wait:tried", "unlock", "touch:unlocked"});
+    ASSERT_TRUE(holder.waitForLine("step 3"));
+    Driver other({"print", "add:x X", "print", "touch:tried", "wait:unlocked", "show", "print",
+                  "add:c C", "print"});
+    const DriverReport rh = holder.finish();
+    const DriverReport ro = other.finish();
+    ASSERT_EQ(rh.exitCode, 0) << rh.output;
+    ASSERT_EQ(ro.exitCode, 0) << ro.output;
+
+    EXPECT_THAT(ro.errors, ElementsAre("I/O error 32.", "I/O error 32."));
+    ASSERT_EQ(ro.views.size(), 4u);
+    EXPECT_THAT(ro.views[0].lines, IsEmpty()) << "the load at start stopped";
+    EXPECT_EQ(ro.views[0].label2, "");
+    EXPECT_THAT(ro.views[1].lines, IsEmpty()) << "the add stopped before the list";
+    EXPECT_EQ(ro.views[1].edit1, "x X");
+    EXPECT_THAT(ro.views[2].lines, ElementsAre("a A", "b B"));
+    EXPECT_EQ(ro.views[2].label2, "Ссылок: 2");
+    EXPECT_THAT(ro.views[3].lines, ElementsAre("a A", "b B", "c C"));
+    EXPECT_EQ(readBytes("Murvik.txt"), "a A\r\nb B\r\nc C\r\n");
+}
