@@ -111,6 +111,12 @@ public:
         return report;
     }
 
+    // True while the process has not ended.
+    bool running() {
+        int status = 0;
+        return pid_ > 0 && waitpid(pid_, &status, WNOHANG) == 0;
+    }
+
     // Ends the process at once, as a crash or a power cut would.
     void kill() {
         if (pid_ <= 0)
