@@ -66,25 +66,6 @@ std::uint64_t SharedReadFile::size() const {
     return static_cast<std::uint64_t>(sz.QuadPart);
 }
 
-std::string SharedReadFile::readAll() {
-    std::string data(static_cast<std::size_t>(size()) + 1, '\0');
-    std::size_t used = 0;
-    for (;;) {
-        if (used == data.size())
-            data.resize(data.size() * 2);
-        std::size_t got = read(data.data() + used, data.size() - used);
-        if (got == 0)
-            break;
-        used += got;
-    }
-    data.resize(used);
-    return data;
-}
-
-std::string readWholeFile(const std::string& name) {
-    return SharedReadFile(name).readAll();
-}
-
 namespace {
 
 void writeAll(HANDLE h, std::string_view data) {

@@ -23,13 +23,6 @@ using ::testing::UnorderedElementsAre;
 
 namespace {
 
-std::set<std::string> folderEntries() {
-    std::set<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator("."))
-        names.insert(e.path().filename().string());
-    return names;
-}
-
 std::string crlfLines(const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& l : lines)

@@ -34,14 +34,6 @@ using ::testing::UnorderedElementsAre;
 
 namespace {
 
-// The names in the current directory.
-std::set<std::string> folderEntries() {
-    std::set<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator("."))
-        names.insert(e.path().filename().string());
-    return names;
-}
-
 ino_t inodeOf(const std::string& name) {
     struct stat st {};
     stat(name.c_str(), &st);
