@@ -20,13 +20,6 @@ namespace {
 
 constexpr int kKills = 30;
 
-std::set<std::string> folderEntries() {
-    std::set<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator("."))
-        names.insert(e.path().filename().string());
-    return names;
-}
-
 // The temporary files in the folder: a writer's, named ".<file>.<pid>-<n>".
 std::set<std::string> temporaryFiles() {
     std::set<std::string> temps;

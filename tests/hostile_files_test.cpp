@@ -25,7 +25,7 @@ using ::testing::UnorderedElementsAre;
 
 namespace {
 
-std::set<std::string> folderEntries(const std::string& folder = ".") {
+std::set<std::string> entriesOf(const std::string& folder) {
     std::set<std::string> names;
     for (auto& e : std::filesystem::directory_iterator(folder))
         names.insert(e.path().filename().string());
@@ -295,7 +295,7 @@ TEST_F(HostileTest, AListFileThatIsASymbolicLinkStaysALink) {
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_THAT(folderEntries(),
                 UnorderedElementsAre("Murvik.txt", "Murvik.bak", "41200.txt", "store"));
-    EXPECT_THAT(folderEntries("store"), ElementsAre("links.txt")) << "no temporary file left";
+    EXPECT_THAT(entriesOf("store"), ElementsAre("links.txt")) << "no temporary file left";
 }
 
 // A link that points to nothing: the program does not create a file where
