@@ -15,8 +15,10 @@ long long AppendLinkToFile(const std::string& text) {
 
 void TForm1::Button3Click() {
     std::optional<std::string> text = toCp1251(Edit1->text());
-    if (!text) {
-        // Stored with stand-ins, the link would be lost; better not at all.
+    // Stored with stand-ins, the link would be lost; better not at all. So
+    // with a pasted line break or Ctrl-Z: a CR would end the line inside the
+    // text, and a Ctrl-Z would hide it and every line added after it.
+    if (!text || text->find_first_of("\r\x1A") != std::string::npos) {
         limvar::beep();
         Label1->setText(QStringLiteral("Эти символы нельзя сохранить в файле!"));
         return;

@@ -9,6 +9,8 @@
 #include "tests/gui_fixture.h"
 #include "tests/window_driver.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 #include <QTest>
 #include <fcntl.h>
@@ -127,6 +129,41 @@ TEST_F(HostileTest, EveryByteValueSurvivesClickAddAndDelete) {
     EXPECT_EQ(readBytes("Murvik.bak"), afterAdd);
     EXPECT_THAT(listLines(), ElementsAre(line, line));
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// A text pasted with a line break or a Ctrl-Z in it is not added: the CR
+// would end the line inside the text, the Ctrl-Z would hide it and every
+// line added after it. An LF alone is an ordinary byte of a line.
+class PastedText : public HostileTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PastedText, WithALineBreakOrCtrlZIsNotAdded) {
+    writeBytes("Murvik.txt", "a A\r\n");
+    startForm();
+    QApplication::clipboard()->setText(QString::fromUtf8(GetParam()));
+    press(form().Button1);
+    ASSERT_EQ(edit1(), QString::fromUtf8(GetParam())) << "the box holds what was pasted";
+    press(form().Button3);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(label1(), QStringLiteral("Эти символы нельзя сохранить в файле!"));
+    EXPECT_EQ(readBytes("Murvik.txt"), "a A\r\n");
+    EXPECT_THAT(listLines(), ElementsAre("a A"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PastedText,
+                         ::testing::Values("http://x.ru X\r\nhttp://y.ru Y", "http://x.ru\rY",
+                                           "http://x.ru \x1A", "\r"));
+
+TEST_F(HostileTest, APastedLfIsKeptInTheLine) {
+    writeBytes("Murvik.txt", "a A\r\n");
+    startForm();
+    QApplication::clipboard()->setText("http://x.ru X\nY");
+    press(form().Button1);
+    press(form().Button3);
+    EXPECT_EQ(readBytes("Murvik.txt"), "a A\r\nhttp://x.ru X\nY\r\n");
+    EXPECT_THAT(listLines(), ElementsAre("a A", "http://x.ru X\nY"));
+    press(form().Button6);
+    EXPECT_THAT(listLines(), ElementsAre("a A", "http://x.ru X\nY"));
 }
 
 // A file saved as UTF-8 with a byte-order mark: the mark is part of the
