@@ -21,11 +21,11 @@ void FilterLinks() {
         return;
     // A character the code page cannot hold is in no line of the file, and
     // neither is an empty text.
-    limvar::FilterResult found = limvar::filterListFile(text.value_or(std::string()));
     std::vector<LinkRow> rows;
-    rows.reserve(found.matches.size());
-    for (limvar::FilterMatch& m : found.matches)
-        rows.push_back({std::move(m.line), static_cast<long long>(m.fileLine)});
+    limvar::FilterOutcome found = limvar::filterListFile(
+        text.value_or(std::string()), [&](std::string_view line, std::size_t fileLine) {
+            rows.push_back({std::string(line), static_cast<long long>(fileLine)});
+        });
     Form1->ListBox1->Assign(std::move(rows));
     if (found.error)
         throw *found.error;

@@ -5,6 +5,7 @@
 #include "links/lower_case.h"
 #include "platform/file_access.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -104,8 +105,8 @@ inline Chunk chunkAtOnce(const Byte* p, std::size_t last, const WideNeedle& w) {
 // after a CR, or at the end of the readable data.
 class Scanner {
 public:
-    Scanner(std::string_view text, FilterResult& out)
-        : needle_(makeNeedle(text)), lower_(cp1251LowerCase()), out_(out)
+    Scanner(std::string_view text, const MatchSink& sink, FilterOutcome& out)
+        : needle_(makeNeedle(text)), lower_(cp1251LowerCase()), sink_(sink), out_(out)
 #ifdef LIMVAR_SSE2
           ,
           wide_(needle_)
@@ -130,16 +131,16 @@ public:
                     continue;
                 std::uint32_t before = c.cr & ((1u << j) - 1);
                 if (before != 0) {
-                    line_ += static_cast<std::size_t>(std::popcount(before));
+                    line_ += countBits(before);
                     lineBegin = afterLineEnd(p, n, pos + highestBit(before));
                 }
                 const void* cr = std::memchr(p + pos + j, '\r', n - pos - j);
                 std::size_t end =
                     cr ? static_cast<std::size_t>(static_cast<const Byte*>(cr) - p) : n;
-                out_.matches.push_back(
-                    {std::string(reinterpret_cast<const char*>(p) + lineBegin, end - lineBegin),
-                     line_});
-                if (out_.matches.size() >= kMaxListLines) {
+                sink_(
+                    std::string_view(reinterpret_cast<const char*>(p) + lineBegin, end - lineBegin),
+                    line_);
+                if (++out_.matches >= kMaxListLines) {
                     out_.tooMany = true;
                     return false;
                 }
@@ -151,7 +152,7 @@ public:
             if (matched)
                 continue;
             if (c.cr != 0) {
-                line_ += static_cast<std::size_t>(std::popcount(c.cr));
+                line_ += countBits(c.cr);
                 lineBegin = afterLineEnd(p, n, pos + highestBit(c.cr));
             }
             pos += kChunk;
@@ -160,6 +161,18 @@ public:
     }
 
 private:
+    // The set bits of a chunk's 16; std::popcount is a library call on
+    // processors the program must still run on.
+    static std::size_t countBits(std::uint32_t bits) {
+        static constexpr auto kBits = [] {
+            std::array<unsigned char, 256> t{};
+            for (int i = 1; i < 256; ++i)
+                t[i] = static_cast<unsigned char>(t[i / 2] + i % 2);
+            return t;
+        }();
+        return kBits[bits & 0xFF] + kBits[(bits >> 8) & 0xFF];
+    }
+
     static std::size_t highestBit(std::uint32_t bits) {
         return static_cast<std::size_t>(std::bit_width(bits)) - 1;
     }
@@ -192,7 +205,8 @@ private:
 
     Needle needle_;
     const ByteTable& lower_;
-    FilterResult& out_;
+    const MatchSink& sink_;
+    FilterOutcome& out_;
     std::size_t line_ = 0; // the number of the line the next piece starts with
 #ifdef LIMVAR_SSE2
     WideNeedle wide_;
@@ -201,9 +215,10 @@ private:
 
 } // namespace
 
-FilterResult filterLines(const ReadBlock& read, std::string_view text, std::size_t blockSize) {
-    FilterResult out;
-    Scanner scanner(text, out);
+FilterOutcome filterLines(const ReadBlock& read, std::string_view text, const MatchSink& sink,
+                          std::size_t blockSize) {
+    FilterOutcome out;
+    Scanner scanner(text, sink, out);
     // buffer[0, used) holds the start of a line not yet ended (carried over
     // from the block before) followed by the block just read.
     std::vector<char> buffer;
@@ -249,15 +264,19 @@ FilterResult filterLines(const ReadBlock& read, std::string_view text, std::size
     return out;
 }
 
-FilterResult filterListFile(std::string_view text) {
+FilterOutcome filterFile(const std::string& path, std::string_view text, const MatchSink& sink) {
     try {
-        SharedReadFile file(listFilePath());
-        return filterLines([&](char* b, std::size_t n) { return file.read(b, n); }, text);
+        SharedReadFile file(path);
+        return filterLines([&](char* b, std::size_t n) { return file.read(b, n); }, text, sink);
     } catch (const IoError& e) {
-        FilterResult out;
+        FilterOutcome out;
         out.error = e;
         return out;
     }
+}
+
+FilterOutcome filterListFile(std::string_view text, const MatchSink& sink) {
+    return filterFile(listFilePath(), text, sink);
 }
 
 } // namespace limvar

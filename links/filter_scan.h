@@ -10,19 +10,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace limvar {
 
-struct FilterMatch {
-    std::string line;     // as stored in the file
-    std::size_t fileLine; // its index among the file's lines
-};
+// Called with each matching line, as stored, and its index among the file's
+// lines, in file order.
+using MatchSink = std::function<void(std::string_view line, std::size_t fileLine)>;
 
-struct FilterResult {
-    std::vector<FilterMatch> matches; // in file order, at most kMaxListLines
-    bool tooMany = false;             // a 50,001st match was found and reading stopped
-    std::optional<IoError> error;     // reading failed; matches holds what came before
+struct FilterOutcome {
+    std::size_t matches = 0;      // at most kMaxListLines
+    bool tooMany = false;         // a 50,001st match was found and reading stopped
+    std::optional<IoError> error; // reading failed after the matches already handed out
 };
 
 // Reads up to n bytes into buffer; 0 at the end of the data.
@@ -30,13 +28,16 @@ using ReadBlock = std::function<std::size_t(char* buffer, std::size_t n)>;
 
 constexpr std::size_t kFilterBlockSize = 256 * 1024;
 
-// The lines of the data that hold text (Windows-1251 bytes). An empty text
-// is in no line. An IoError thrown by read ends the scan with what was found.
-FilterResult filterLines(const ReadBlock& read, std::string_view text,
-                         std::size_t blockSize = kFilterBlockSize);
+// Hands the lines of the data that hold text (Windows-1251 bytes) to sink.
+// An empty text is in no line. An IoError thrown by read ends the scan.
+FilterOutcome filterLines(const ReadBlock& read, std::string_view text, const MatchSink& sink,
+                          std::size_t blockSize = kFilterBlockSize);
 
-// The same over the list file, read under a shared lock; an error opening it
-// comes back in error too.
-FilterResult filterListFile(std::string_view text);
+// The same over a file read under a shared lock; an error opening it comes
+// back in error too.
+FilterOutcome filterFile(const std::string& path, std::string_view text, const MatchSink& sink);
+
+// The same over the list file.
+FilterOutcome filterListFile(std::string_view text, const MatchSink& sink);
 
 } // namespace limvar

@@ -14,9 +14,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-using limvar::FilterResult;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
 using namespace std::string_literals;
 
 namespace {
@@ -34,11 +34,26 @@ limvar::ReadBlock readFrom(const std::string& data, std::size_t piece = SIZE_MAX
     };
 }
 
-Found found(const FilterResult& r) {
-    Found out;
-    for (const auto& m : r.matches)
-        out.emplace_back(m.line, m.fileLine);
-    return out;
+// What the scan handed out, and how it ended.
+struct Scanned {
+    Found lines;
+    limvar::FilterOutcome outcome;
+};
+
+Scanned scan(const limvar::ReadBlock& read, const std::string& text,
+             std::size_t block = limvar::kFilterBlockSize) {
+    Scanned s;
+    s.outcome = limvar::filterLines(
+        read, text, [&](std::string_view line, std::size_t i) { s.lines.emplace_back(line, i); },
+        block);
+    return s;
+}
+
+Scanned scanListFile(const std::string& text) {
+    Scanned s;
+    s.outcome = limvar::filterListFile(
+        text, [&](std::string_view line, std::size_t i) { s.lines.emplace_back(line, i); });
+    return s;
 }
 
 // What the filter must find, by the plainest means: every readable line in
@@ -81,10 +96,11 @@ TEST_P(FilterScan, FindsTheLinesAsStoredWithTheirIndices) {
     // LF, before and after a Ctrl-Z.
     for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
                               std::size_t{16}, std::size_t{33}, limvar::kFilterBlockSize}) {
-        FilterResult r = limvar::filterLines(readFrom(c.data), c.text, block);
-        EXPECT_THAT(found(r), ElementsAreArray(c.expected)) << "block " << block;
-        EXPECT_FALSE(r.tooMany);
-        EXPECT_FALSE(r.error);
+        Scanned r = scan(readFrom(c.data), c.text, block);
+        EXPECT_THAT(r.lines, ElementsAreArray(c.expected)) << "block " << block;
+        EXPECT_EQ(r.outcome.matches, c.expected.size());
+        EXPECT_FALSE(r.outcome.tooMany);
+        EXPECT_FALSE(r.outcome.error);
     }
     EXPECT_THAT(reference(c.data, c.text), ElementsAreArray(c.expected)) << "the reference agrees";
 }
@@ -165,8 +181,8 @@ TEST(FilterScanAgreement, RandomDataInAnyBlocksAsThePlainSearch) {
             text = "\n" + text;
         std::size_t block = 1 + random() % 40;
         std::size_t piece = 1 + random() % 50;
-        FilterResult r = limvar::filterLines(readFrom(data, piece), text, block);
-        ASSERT_EQ(found(r), reference(data, text))
+        Scanned r = scan(readFrom(data, piece), text, block);
+        ASSERT_EQ(r.lines, reference(data, text))
             << "round " << round << ", block " << block << ", piece " << piece;
     }
 }
@@ -181,11 +197,12 @@ TEST(FilterScanLimit, StopsAtThe50001stMatch) {
         std::string data;
         for (int i = 0; i < c.matching; ++i)
             data += "other\r\nLine " + std::to_string(i) + "\r\n";
-        FilterResult r = limvar::filterLines(readFrom(data), "LINE");
-        ASSERT_EQ(r.matches.size(), c.kept) << c.matching;
-        EXPECT_EQ(r.tooMany, c.tooMany) << c.matching;
-        EXPECT_EQ(r.matches.back().line, "Line " + std::to_string(c.kept - 1));
-        EXPECT_EQ(r.matches.back().fileLine, 2 * c.kept - 1);
+        Scanned r = scan(readFrom(data), "LINE");
+        ASSERT_EQ(r.lines.size(), c.kept) << c.matching;
+        EXPECT_EQ(r.outcome.matches, c.kept);
+        EXPECT_EQ(r.outcome.tooMany, c.tooMany) << c.matching;
+        EXPECT_EQ(r.lines.back().first, "Line " + std::to_string(c.kept - 1));
+        EXPECT_EQ(r.lines.back().second, 2 * c.kept - 1);
     }
 }
 
@@ -199,19 +216,20 @@ TEST(FilterScanErrors, AReadErrorKeepsTheMatchesFoundBefore) {
         std::copy_n(data.data(), k, buffer);
         return k;
     };
-    FilterResult r = limvar::filterLines(failing, "SITE", 16);
-    EXPECT_THAT(found(r), ElementsAre(std::pair<std::string, std::size_t>{"site 1", 0}));
-    ASSERT_TRUE(r.error);
-    EXPECT_EQ(r.error->code(), limvar::kAccessDenied);
+    Scanned r = scan(failing, "SITE", 16);
+    EXPECT_THAT(r.lines, ElementsAre(std::pair<std::string, std::size_t>{"site 1", 0}));
+    EXPECT_EQ(r.outcome.matches, 1u);
+    ASSERT_TRUE(r.outcome.error);
+    EXPECT_EQ(r.outcome.error->code(), limvar::kAccessDenied);
 }
 
 TEST(FilterListFile, ReadsTheListFileByAnyCaseOfItsName) {
     TempDir dir;
     writeBytes("MURVIK.txt", "http://A\r\nhttp://b\r\nA\r\n");
-    FilterResult r = limvar::filterListFile("a");
-    EXPECT_THAT(found(r), ElementsAre(std::pair<std::string, std::size_t>{"http://A", 0},
-                                      std::pair<std::string, std::size_t>{"A", 2}));
-    EXPECT_FALSE(r.error);
+    Scanned r = scanListFile("a");
+    EXPECT_THAT(r.lines, ElementsAre(std::pair<std::string, std::size_t>{"http://A", 0},
+                                     std::pair<std::string, std::size_t>{"A", 2}));
+    EXPECT_FALSE(r.outcome.error);
 }
 
 TEST(FilterListFile, AFileHeldByAWriterIsError32) {
@@ -219,11 +237,11 @@ TEST(FilterListFile, AFileHeldByAWriterIsError32) {
     writeBytes("Murvik.txt", "a\r\n");
     int writer = open("Murvik.txt", O_RDWR);
     ASSERT_EQ(flock(writer, LOCK_EX), 0);
-    FilterResult r = limvar::filterListFile("a");
+    Scanned r = scanListFile("a");
     close(writer);
-    EXPECT_TRUE(r.matches.empty());
-    ASSERT_TRUE(r.error);
-    EXPECT_EQ(r.error->code(), limvar::kSharingViolation);
+    EXPECT_THAT(r.lines, IsEmpty());
+    ASSERT_TRUE(r.outcome.error);
+    EXPECT_EQ(r.outcome.error->code(), limvar::kSharingViolation);
 }
 
 TEST(FilterListFile, AFileLargerThanABlock) {
@@ -233,8 +251,8 @@ TEST(FilterListFile, AFileLargerThanABlock) {
         data += (i % 1000 == 999 ? "http://x/NEWS" : "http://x/page") + std::to_string(i) + "\r\n";
     ASSERT_GT(data.size(), 2 * limvar::kFilterBlockSize);
     writeBytes("Murvik.txt", data);
-    FilterResult r = limvar::filterListFile("news");
-    EXPECT_EQ(found(r), reference(data, "news"));
-    ASSERT_EQ(r.matches.size(), 40u);
-    EXPECT_EQ(r.matches.back().fileLine, 39999u);
+    Scanned r = scanListFile("news");
+    EXPECT_EQ(r.lines, reference(data, "news"));
+    ASSERT_EQ(r.lines.size(), 40u);
+    EXPECT_EQ(r.lines.back().second, 39999u);
 }
