@@ -118,46 +118,37 @@ public:
     bool scan(const Byte* p, std::size_t n) {
         if (!needle_.possible)
             return true;
-        std::size_t pos = 0;
-        std::size_t lineBegin = 0;
+        // Kept in a register rather than in the object: it changes in every
+        // chunk.
+        std::size_t line = line_;
+        std::size_t pos = 0;   // where the next chunk starts
+        std::size_t floor = 0; // a line start at or before pos
+        bool room = true;
         while (pos < n) {
             Chunk c = chunkAt(p + pos, n - pos);
-            std::uint32_t candidates = c.candidates;
-            bool matched = false;
-            while (candidates != 0) {
-                std::size_t j = static_cast<std::size_t>(std::countr_zero(candidates));
-                candidates &= candidates - 1;
-                if (!holdsText(p, pos + j))
-                    continue;
-                std::uint32_t before = c.cr & ((1u << j) - 1);
-                if (before != 0) {
-                    line_ += countBits(before);
-                    lineBegin = afterLineEnd(p, n, pos + highestBit(before));
-                }
-                const void* cr = std::memchr(p + pos + j, '\r', n - pos - j);
-                std::size_t end =
-                    cr ? static_cast<std::size_t>(static_cast<const Byte*>(cr) - p) : n;
-                sink_(
-                    std::string_view(reinterpret_cast<const char*>(p) + lineBegin, end - lineBegin),
-                    line_);
-                if (++out_.matches >= kMaxListLines) {
-                    out_.tooMany = true;
-                    return false;
-                }
-                ++line_;
-                pos = lineBegin = end < n ? afterLineEnd(p, n, end) : n;
-                matched = true;
+            std::size_t j = firstMatch(p, pos, c.candidates);
+            if (j == kChunk) {
+                // No branch on the line ends: they come at no pattern.
+                line += countBits(c.cr);
+                pos += kChunk;
+                continue;
+            }
+            line += countBits(c.cr & ((1u << j) - 1));
+            std::size_t at = pos + j;
+            std::size_t begin = lineStart(p, floor, at);
+            const void* cr = std::memchr(p + at, '\r', n - at);
+            std::size_t end = cr ? static_cast<std::size_t>(static_cast<const Byte*>(cr) - p) : n;
+            sink_(std::string_view(reinterpret_cast<const char*>(p) + begin, end - begin), line);
+            if (++out_.matches >= kMaxListLines) {
+                out_.tooMany = true;
+                room = false;
                 break;
             }
-            if (matched)
-                continue;
-            if (c.cr != 0) {
-                line_ += countBits(c.cr);
-                lineBegin = afterLineEnd(p, n, pos + highestBit(c.cr));
-            }
-            pos += kChunk;
+            ++line;
+            pos = floor = end < n ? afterLineEnd(p, n, end) : n;
         }
-        return true;
+        line_ = line;
+        return room;
     }
 
 private:
@@ -173,8 +164,25 @@ private:
         return kBits[bits & 0xFF] + kBits[(bits >> 8) & 0xFF];
     }
 
-    static std::size_t highestBit(std::uint32_t bits) {
-        return static_cast<std::size_t>(std::bit_width(bits)) - 1;
+    // The first candidate of the chunk at pos that holds the text, kChunk
+    // when none does.
+    std::size_t firstMatch(const Byte* p, std::size_t pos, std::uint32_t candidates) const {
+        while (candidates != 0) {
+            std::size_t j = static_cast<std::size_t>(std::countr_zero(candidates));
+            if (holdsText(p, pos + j))
+                return j;
+            candidates &= candidates - 1;
+        }
+        return kChunk;
+    }
+
+    // The start of the line holding position at, looked for back to floor,
+    // a line start before it.
+    static std::size_t lineStart(const Byte* p, std::size_t floor, std::size_t at) {
+        for (std::size_t i = at; i > floor; --i)
+            if (p[i - 1] == '\r')
+                return i < at && p[i] == '\n' ? i + 1 : i;
+        return floor;
     }
 
     // Where the line after the CR at cr starts: an LF directly after it
