@@ -152,8 +152,8 @@ public:
     }
 
 private:
-    // The set bits of a chunk's 16; std::popcount is a library call on
-    // processors the program must still run on.
+    // How many of a chunk's 16 bits are set (std::popcount is a library
+    // call on the older processors the program still runs on).
     static std::size_t countBits(std::uint32_t bits) {
         static constexpr auto kBits = [] {
             std::array<unsigned char, 256> t{};
@@ -177,12 +177,26 @@ private:
     }
 
     // The start of the line holding position at, looked for back to floor,
-    // a line start before it.
+    // a line start before it. Only matches need it, so the chunks keep no
+    // account of where lines start.
     static std::size_t lineStart(const Byte* p, std::size_t floor, std::size_t at) {
-        for (std::size_t i = at; i > floor; --i)
-            if (p[i - 1] == '\r')
-                return i < at && p[i] == '\n' ? i + 1 : i;
-        return floor;
+        std::size_t i = at; // no CR in [i, at)
+#ifdef LIMVAR_SSE2
+        const __m128i cr = _mm_set1_epi8('\r');
+        while (i >= floor + kChunk) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - kChunk));
+            auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+            if (bits != 0) {
+                i = i - kChunk + static_cast<std::size_t>(std::bit_width(bits));
+                break;
+            }
+            i -= kChunk;
+        }
+#endif
+        while (i > floor && p[i - 1] != '\r')
+            --i;
+        // Just after a CR, an LF belongs to its line end.
+        return i > floor && i < at && p[i] == '\n' ? i + 1 : i;
     }
 
     // Where the line after the CR at cr starts: an LF directly after it

@@ -167,11 +167,14 @@ TEST(FilterScanAgreement, RandomDataInAnyBlocksAsThePlainSearch) {
     std::mt19937 random(1251);
     for (int round = 0; round < 3000; ++round) {
         std::string data;
-        std::size_t length = random() % 200;
+        std::size_t length = random() % 400;
+        bool longLines = round % 2 == 1;
         for (std::size_t i = 0; i < length; ++i) {
             char b = alphabet[random() % alphabet.size()];
             if (b == '\x1A' && random() % 8 != 0)
                 b = 'a'; // keep most of the data readable
+            if (longLines && (b == '\r' || b == '\n') && random() % 8 != 0)
+                b = 'b';
             data += b;
         }
         std::string text;
