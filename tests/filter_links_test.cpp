@@ -46,6 +46,12 @@ void PrintTo(const FilterCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// Types into a box key by key, as a keyboard of any layout would.
+void typeText(QLineEdit* box, const QString& text) {
+    for (QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
 class FilterTable : public GuiTest, public ::testing::WithParamInterface<FilterCase> {};
 
 } // namespace
@@ -54,7 +60,8 @@ TEST_P(FilterTable, ShowsTheMatchingLinesAsStoredWithTheCount) {
     writeBytes("Murvik.txt", fixtureFile());
     startForm();
     form().Label1->setText("old message");
-    form().Edit1->setText(GetParam().text);
+    form().Edit1->clear();
+    typeText(form().Edit1, GetParam().text);
     QTest::mouseClick(form().Button5, Qt::LeftButton);
 
     std::vector<std::string> expected;
