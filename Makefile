@@ -12,7 +12,7 @@ PACKAGES = cmake make g++ clang ccache pkg-config qt6-base-dev qt6-qpa-plugins l
            libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils \
            imagemagick fonts-dejavu-core clang-format libclang-rt-14-dev xdg-utils hyperfine
 
-.PHONY: deps build run test bench check-asan format clean
+.PHONY: deps build run test bench check-asan fuzz format clean
 
 deps:
 	@missing=""; \
@@ -40,13 +40,34 @@ test: build
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS)
-	cd build-bench && for b in bench/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done
+	cd build-bench && for b in bench/bench_*; do \
+	  if [ -f "$$b" ] && [ -x "$$b" ]; then QT_QPA_PLATFORM=offscreen "$$b" || exit 1; fi; \
+	done
 
+check-asan: export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+check-asan: export ASAN_OPTIONS = detect_leaks=1:abort_on_error=0
+check-asan: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 check-asan:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DLIMVAR_SANITIZE=ON -DLIMVAR_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
+
+# Each fuzzer for a bounded time (FUZZ_SECONDS) or, with FUZZ_RUNS, a fixed
+# number of runs, starting from the seeds in tests/fuzz/seeds/.
+FUZZ_SECONDS ?= 60
+FUZZ_RUNS ?=
+FUZZERS = line_reader
+fuzz: deps
+	CXX=clang++ cmake -S . -B build-fuzz -DLIMVAR_CORE_ONLY=ON -DLIMVAR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-fuzz -j $(JOBS)
+	@for f in $(FUZZERS); do \
+	  mkdir -p build-fuzz/corpus/$$f; \
+	  echo "fuzz_$$f"; \
+	  build-fuzz/tests/fuzz/fuzz_$$f -max_len=4096 \
+	    $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=$(FUZZ_SECONDS)) \
+	    build-fuzz/corpus/$$f tests/fuzz/seeds/$$f || exit 1; \
+	done
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-bench
+	rm -rf build build-asan build-bench build-fuzz

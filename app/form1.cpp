@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <limits>
 
 TForm1* Form1 = nullptr;
 
@@ -107,6 +108,8 @@ void TForm1::createControls() {
     Edit1 = new QLineEdit(client);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(8, 192, 361, 21);
+    // A line of any length fits whole (the default stops at 32,767).
+    Edit1->setMaxLength(std::numeric_limits<int>::max());
     QPalette editPalette = Edit1->palette();
     editPalette.setColor(QPalette::Base, infoBk);
     Edit1->setPalette(editPalette);

@@ -17,11 +17,16 @@ BENCHMARK(BM_LoadLinkList_50001)->Unit(benchmark::kMillisecond);
 
 static void BM_ListWidgetOneByOne_50001(benchmark::State& state) {
     BenchWindow window(generatedList(50001), "/1");
+    // A shown list, filled the way an item list is: each line inserted at
+    // the end, one at a time.
     QListWidget list;
+    list.resize(393, 177);
+    list.show();
     for (auto _ : state) {
         list.clear();
+        int n = 0;
         for (std::string& line : limvar::readListFile().lines)
-            list.addItem(fromCp1251(line));
+            list.insertItem(n++, fromCp1251(line));
     }
 }
 BENCHMARK(BM_ListWidgetOneByOne_50001)->Unit(benchmark::kMillisecond);

@@ -1,15 +1,48 @@
 // Selecting and opening links, and the clipboard buttons.
+#include "app/accel_label.h"
 #include "app/form1.h"
+#include "app/list_box.h"
+#include "app/text.h"
+#include "links/codepage.h"
 #include "links/link_commands.h"
+#include "links/link_line.h"
+#include "net/net_commands.h"
+#include "platform/opener.h"
 
-void ShowSelectedLink() {}
+#include <QLineEdit>
 
-void TForm1::ListBox1Click() {}
+void ShowSelectedLink() {
+    int index = Form1->ListBox1->ItemIndex();
+    if (index < 0)
+        return;
+    limvar::ShownLink shown = limvar::splitLinkLine(Form1->ListBox1->Line(index));
+    Form1->Edit1->setText(fromCp1251(shown.address));
+    Form1->Label1->setText(fromCp1251(shown.description));
+}
 
-void TForm1::ListBox1DblClick() {}
+void TForm1::ListBox1Click() {
+    ShowSelectedLink();
+    ShowLocalAddress();
+}
 
-void TForm1::Button7Click() {}
+void TForm1::ListBox1DblClick() {
+    int index = ListBox1->ItemIndex();
+    if (index < 0)
+        return;
+    // The line as stored: a "*" reaches the opener as "*".
+    limvar::openWithShell(limvar::cp1251ToUtf8(limvar::doubleClickTarget(ListBox1->Line(index))));
+}
 
-void TForm1::Button4Click() {}
+void TForm1::Button7Click() {
+    limvar::openWithShell(limvar::DecodeStars(Edit1->text().toStdString()));
+}
 
-void TForm1::Button1Click() {}
+void TForm1::Button4Click() {
+    Edit1->selectAll();
+    Edit1->copy(); // copies nothing, and so keeps the clipboard, when the box is empty
+}
+
+void TForm1::Button1Click() {
+    Edit1->clear();
+    Edit1->paste(); // no text on the clipboard leaves the box empty
+}

@@ -1,8 +1,14 @@
 // "Мой IP": the computer's own address in Label3.
+#include "app/accel_label.h"
 #include "app/form1.h"
+#include "net/local_address.h"
 #include "net/net_commands.h"
 
-void ShowLocalAddress() {}
+void ShowLocalAddress() {
+    // Asked afresh every time; without an address the label stays as it was.
+    if (std::optional<std::string> address = limvar::localIPv4Address())
+        Form1->Label3->setText(QString::fromStdString(*address));
+}
 
 void TForm1::Label3Click() {
     ShowLocalAddress();

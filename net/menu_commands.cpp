@@ -1,12 +1,42 @@
 // The items of "Сеть" and "Прочее".
 #include "app/form1.h"
+#include "net/dialup.h"
+#include "net/launchers.h"
+#include "platform/opener.h"
+#include "platform/program_start.h"
 
-void TForm1::N2Click() {}
-void TForm1::N3Click() {}
-void TForm1::N5Click() {}
-void TForm1::N6Click() {}
-void TForm1::N7Click() {}
-void TForm1::ZELT1Click() {}
-void TForm1::N10Click() {}
-void TForm1::N12Click() {}
-void TForm1::N13Click() {}
+void TForm1::N2Click() {
+    HangUpDialUp();
+}
+
+void TForm1::N3Click() {
+    limvar::openWithShell(limvar::kTarvikaPage);
+}
+
+void TForm1::N5Click() {
+    limvar::openWithShell(limvar::kZomogoPage);
+}
+
+void TForm1::N6Click() {
+    limvar::openWithShell(limvar::kElboratPage);
+}
+
+void TForm1::N7Click() {
+    limvar::openWithShell(limvar::kYandexPage);
+}
+
+void TForm1::ZELT1Click() {
+    limvar::startWhenPresent(limvar::kZelt);
+}
+
+void TForm1::N10Click() {
+    limvar::startWhenPresent(limvar::kPintrak);
+}
+
+void TForm1::N12Click() {
+    limvar::openListFileForEditing();
+}
+
+void TForm1::N13Click() {
+    limvar::startProgram(limvar::kWelda);
+}

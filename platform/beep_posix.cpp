@@ -4,20 +4,8 @@
 
 namespace limvar {
 
-namespace {
-BeepHook g_hook = nullptr;
-}
-
-void setBeepHook(BeepHook hook) {
-    g_hook = hook;
-}
-
-void beep() {
-    if (g_hook) {
-        g_hook();
-        return;
-    }
-    // Without a window toolkit, the terminal bell is the nearest thing.
+// Without a window toolkit, the terminal bell is the nearest thing.
+void platformBeep() {
     std::fputc('\a', stderr);
 }
 

@@ -4,19 +4,7 @@
 
 namespace limvar {
 
-namespace {
-BeepHook g_hook = nullptr;
-}
-
-void setBeepHook(BeepHook hook) {
-    g_hook = hook;
-}
-
-void beep() {
-    if (g_hook) {
-        g_hook();
-        return;
-    }
+void platformBeep() {
     MessageBeep(0);
 }
 

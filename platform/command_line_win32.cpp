@@ -1,18 +1,10 @@
 #include "platform/command_line.h"
 
+#include "platform/wide_text_win32.h"
+
 #include <windows.h>
 
 namespace limvar {
-
-namespace {
-std::string toUtf8(const wchar_t* w) {
-    int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
-    std::string s(n > 0 ? n - 1 : 0, '\0');
-    if (n > 1)
-        WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
-    return s;
-}
-} // namespace
 
 std::string commandLineArguments(int, char**) {
     const wchar_t* p = GetCommandLineW();
@@ -29,7 +21,7 @@ std::string commandLineArguments(int, char**) {
     }
     while (*p == L' ' || *p == L'\t')
         ++p;
-    return toUtf8(p);
+    return narrow(p);
 }
 
 } // namespace limvar

@@ -1,11 +1,13 @@
-// Files in the current directory: names matched without regard to case, and
+// Files in the current directory: names matched without regard to case,
 // opening with the sharing the list file needs (others may read while we
-// read; nobody writes while we read or write). Every failure is an IoError.
+// read; nobody writes while we read or write), and writes that never leave
+// a half-written file. Every failure is an IoError.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace limvar {
 
@@ -45,6 +47,44 @@ private:
 
 // The whole content of a file, read under a shared lock.
 std::string readWholeFile(const std::string& name);
+
+// A file open for reading and writing under an exclusive lock: other
+// programs may still read it, but none that takes the lock reads or writes
+// it meanwhile. Once the lock is held, the name still names the file that
+// was opened: another copy of the program may have renamed a new file over
+// it while this one waited, and then that new file is opened instead.
+class ExclusiveFile {
+public:
+    enum class IfMissing { Fail, Create };
+    ExclusiveFile(const std::string& name, IfMissing ifMissing);
+    ~ExclusiveFile();
+    ExclusiveFile(const ExclusiveFile&) = delete;
+    ExclusiveFile& operator=(const ExclusiveFile&) = delete;
+
+    // The whole file, from its start.
+    std::string readAll();
+    // Reads up to n bytes from offset; 0 at the end of the file.
+    std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t n);
+    // Writes data at the end of the file and syncs it to disk. When that
+    // fails the file is cut back to its former size before the error is
+    // thrown, so it holds what it held before.
+    void append(std::string_view data);
+
+private:
+    intptr_t handle_;
+};
+
+// Gives the file at name this content so that at every moment the name
+// holds either the old content or the new, whole: the content goes to a
+// temporary file in the same folder, is synced, and the temporary file is
+// renamed over the old one. The file keeps its permissions (a new one gets
+// those of permissionsFrom when that is given); a symbolic link stays a link
+// and the file it points to gets the new content.
+void replaceFileAtomically(const std::string& name, std::string_view content,
+                           const std::string& permissionsFrom = {});
+
+// Copies source to destination, replacing destination atomically as above.
+void copyFileAtomically(const std::string& source, const std::string& destination);
 
 // How long an open waits for another program's conflicting lock before it
 // reports error 32.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -33,10 +34,14 @@ bool equalsNoCase(const std::string& a, const char* b) {
     return i == a.size() && b[i] == '\0';
 }
 
-// Waits for a flock() lock, up to the wait limit; then error 32.
-void lockOrThrow(int fd, int operation) {
-    using Clock = std::chrono::steady_clock;
-    auto deadline = Clock::now() + std::chrono::milliseconds(kLockWaitMilliseconds);
+using Clock = std::chrono::steady_clock;
+
+Clock::time_point lockDeadline() {
+    return Clock::now() + std::chrono::milliseconds(kLockWaitMilliseconds);
+}
+
+// Waits for a flock() lock, up to the deadline; then error 32.
+void lockOrThrow(int fd, int operation, Clock::time_point deadline = lockDeadline()) {
     while (flock(fd, operation | LOCK_NB) != 0) {
         if (errno == EINTR)
             continue;
@@ -130,14 +135,163 @@ std::uint64_t SharedReadFile::size() const {
     return static_cast<std::uint64_t>(st.st_size);
 }
 
-std::string SharedReadFile::readAll() {
-    std::string data;
-    data.resize(static_cast<std::size_t>(size()) + 1);
+namespace {
+
+void writeAllAt(int fd, std::string_view data, off_t offset) {
+    while (!data.empty()) {
+        ssize_t put = pwrite(fd, data.data(), data.size(), offset);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            throwLastIoError();
+        }
+        if (put == 0) // nothing written and no error: no room
+            throw IoError(kDiskFull);
+        data.remove_prefix(static_cast<std::size_t>(put));
+        offset += put;
+    }
+}
+
+void syncOrThrow(int fd) {
+    if (fsync(fd) != 0)
+        throwLastIoError();
+}
+
+void syncFolder(const std::string& folder) {
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throwLastIoError();
+    int err = fsync(fd) == 0 ? 0 : errno;
+    close(fd);
+    // Some file systems cannot sync a folder; the rename stands all the same.
+    if (err != 0 && err != EINVAL && err != ENOTSUP)
+        throw IoError(ioCodeFromErrno(err));
+}
+
+// The path a chain of symbolic links at name ends in (name itself when it is
+// no link), also when that end does not exist yet.
+std::string followLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        ssize_t n = readlink(path.c_str(), target.data(), target.size());
+        if (n < 0)
+            throwLastIoError();
+        target.resize(static_cast<std::size_t>(n));
+        std::size_t slash = path.rfind('/');
+        if (target.front() != '/' && slash != std::string::npos)
+            target = path.substr(0, slash + 1) + target;
+        path = std::move(target);
+    }
+    throw IoError(ioCodeFromErrno(ELOOP));
+}
+
+// A temporary file beside the target that is removed again unless it was
+// renamed into place.
+class TempFile {
+public:
+    explicit TempFile(const std::string& target) {
+        std::size_t slash = target.rfind('/');
+        folder_ = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+        std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+        const std::string stem = (slash == std::string::npos ? "" : folder_) + "." + base + ".";
+        static unsigned counter = 0;
+        for (int attempt = 0; fd_ < 0; ++attempt) {
+            path_ = stem + std::to_string(getpid()) + "-" + std::to_string(++counter);
+            // 0666 less the umask, as any new file of the user's.
+            fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ < 0 && (errno != EEXIST || attempt == 100))
+                throwLastIoError();
+        }
+    }
+    ~TempFile() {
+        if (fd_ >= 0)
+            close(fd_);
+        if (!placed_)
+            unlink(path_.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    int fd() const { return fd_; }
+
+    // Closes the synced file and renames it over target.
+    void placeAt(const std::string& target) {
+        int fd = fd_;
+        fd_ = -1;
+        if (close(fd) != 0)
+            throwLastIoError();
+        if (rename(path_.c_str(), target.c_str()) != 0)
+            throwLastIoError();
+        placed_ = true;
+        syncFolder(folder_);
+    }
+
+private:
+    std::string folder_;
+    std::string path_;
+    int fd_ = -1;
+    bool placed_ = false;
+};
+
+} // namespace
+
+ExclusiveFile::ExclusiveFile(const std::string& name, IfMissing ifMissing) {
+    const int flags = O_RDWR | O_CLOEXEC | (ifMissing == IfMissing::Create ? O_CREAT : 0);
+    const auto deadline = lockDeadline();
+    for (;;) {
+        int fd = open(name.c_str(), flags, 0666);
+        if (fd < 0)
+            throwLastIoError();
+        try {
+            lockOrThrow(fd, LOCK_EX, deadline);
+        } catch (...) {
+            close(fd);
+            throw;
+        }
+        struct stat opened, named;
+        if (fstat(fd, &opened) != 0) {
+            int err = errno;
+            close(fd);
+            throw IoError(ioCodeFromErrno(err));
+        }
+        if (stat(name.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+            named.st_ino == opened.st_ino) {
+            handle_ = fd;
+            return;
+        }
+        // Replaced (or removed) while we waited: the lock guards a file that
+        // no longer stands at the name.
+        close(fd);
+    }
+}
+
+ExclusiveFile::~ExclusiveFile() {
+    close(static_cast<int>(handle_));
+}
+
+std::size_t ExclusiveFile::readAt(std::uint64_t offset, char* buffer, std::size_t n) {
+    for (;;) {
+        ssize_t got = pread(static_cast<int>(handle_), buffer, n, static_cast<off_t>(offset));
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            throwLastIoError();
+    }
+}
+
+std::string ExclusiveFile::readAll() {
+    struct stat st;
+    if (fstat(static_cast<int>(handle_), &st) != 0)
+        throwLastIoError();
+    std::string data(static_cast<std::size_t>(st.st_size) + 1, '\0');
     std::size_t used = 0;
     for (;;) {
         if (used == data.size())
             data.resize(data.size() * 2);
-        std::size_t got = read(data.data() + used, data.size() - used);
+        std::size_t got = readAt(used, data.data() + used, data.size() - used);
         if (got == 0)
             break;
         used += got;
@@ -146,8 +300,44 @@ std::string SharedReadFile::readAll() {
     return data;
 }
 
-std::string readWholeFile(const std::string& name) {
-    return SharedReadFile(name).readAll();
+void ExclusiveFile::append(std::string_view data) {
+    const int fd = static_cast<int>(handle_);
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        throwLastIoError();
+    try {
+        writeAllAt(fd, data, st.st_size);
+        syncOrThrow(fd);
+    } catch (const IoError&) {
+        // Whatever part of the line got in goes again; the error stands.
+        if (ftruncate(fd, st.st_size) == 0)
+            fsync(fd);
+        throw;
+    }
+}
+
+void replaceFileAtomically(const std::string& name, std::string_view content,
+                           const std::string& permissionsFrom) {
+    const std::string target = followLinks(name);
+    struct stat st;
+    bool keepMode = false;
+    if (stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            throw IoError(kAccessDenied);
+        keepMode = true;
+    } else if (!permissionsFrom.empty()) {
+        keepMode = stat(permissionsFrom.c_str(), &st) == 0;
+    }
+    TempFile temp(target);
+    if (keepMode && fchmod(temp.fd(), st.st_mode & 07777) != 0)
+        throwLastIoError();
+    writeAllAt(temp.fd(), content, 0);
+    syncOrThrow(temp.fd());
+    temp.placeAt(target);
+}
+
+void copyFileAtomically(const std::string& source, const std::string& destination) {
+    replaceFileAtomically(destination, readWholeFile(source), source);
 }
 
 } // namespace limvar

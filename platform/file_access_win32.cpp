@@ -1,26 +1,17 @@
 #include "platform/file_access.h"
 
 #include "platform/io_error.h"
+#include "platform/wide_text_win32.h"
 
 #include <chrono>
+#include <iterator>
 #include <thread>
 #include <windows.h>
 
 namespace limvar {
 
-namespace {
-
-std::wstring wide(const std::string& utf8) {
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring w(n, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
-    return w;
-}
-
-} // namespace
-
 EntryKind entryKind(const std::string& name) {
-    DWORD attrs = GetFileAttributesW(wide(name).c_str());
+    DWORD attrs = GetFileAttributesW(widen(name).c_str());
     if (attrs == INVALID_FILE_ATTRIBUTES)
         return EntryKind::Missing;
     return (attrs & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Directory : EntryKind::File;
@@ -31,7 +22,7 @@ std::string resolveName(const std::string& name) {
 }
 
 void createEmptyFile(const std::string& name) {
-    HANDLE h = CreateFileW(wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    HANDLE h = CreateFileW(widen(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         throwLastIoError();
@@ -42,7 +33,7 @@ SharedReadFile::SharedReadFile(const std::string& name) {
     using Clock = std::chrono::steady_clock;
     auto deadline = Clock::now() + std::chrono::milliseconds(kLockWaitMilliseconds);
     for (;;) {
-        HANDLE h = CreateFileW(wide(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+        HANDLE h = CreateFileW(widen(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             handle_ = reinterpret_cast<intptr_t>(h);
@@ -73,13 +64,141 @@ std::uint64_t SharedReadFile::size() const {
     return static_cast<std::uint64_t>(sz.QuadPart);
 }
 
-std::string SharedReadFile::readAll() {
-    std::string data(static_cast<std::size_t>(size()) + 1, '\0');
+namespace {
+
+void writeAll(HANDLE h, std::string_view data) {
+    while (!data.empty()) {
+        DWORD want = data.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(data.size());
+        DWORD put = 0;
+        if (!WriteFile(h, data.data(), want, &put, nullptr))
+            throwLastIoError();
+        if (put == 0)
+            throw IoError(kDiskFull);
+        data.remove_prefix(put);
+    }
+}
+
+void syncOrThrow(HANDLE h) {
+    if (!FlushFileBuffers(h))
+        throwLastIoError();
+}
+
+std::wstring folderOf(const std::wstring& path) {
+    std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? L"." : path.substr(0, slash + 1);
+}
+
+// The file a symbolic link at name points to (name itself when it is no
+// link, or when nothing stands there yet).
+std::wstring finalPath(const std::wstring& name) {
+    HANDLE h = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return name;
+    wchar_t buffer[MAX_PATH * 4];
+    DWORD n = GetFinalPathNameByHandleW(h, buffer, static_cast<DWORD>(std::size(buffer)),
+                                        FILE_NAME_NORMALIZED);
+    CloseHandle(h);
+    return n > 0 && n < std::size(buffer) ? std::wstring(buffer, n) : name;
+}
+
+// A temporary file beside the target, removed again unless it was moved
+// into place.
+class TempFile {
+public:
+    explicit TempFile(const std::wstring& target) {
+        wchar_t name[MAX_PATH];
+        if (!GetTempFileNameW(folderOf(target).c_str(), L"lmv", 0, name))
+            throwLastIoError();
+        path_ = name;
+    }
+    ~TempFile() {
+        if (!placed_)
+            DeleteFileW(path_.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    const std::wstring& path() const { return path_; }
+
+    void placeAt(const std::wstring& target) {
+        if (!MoveFileExW(path_.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            throwLastIoError();
+        placed_ = true;
+    }
+
+private:
+    std::wstring path_;
+    bool placed_ = false;
+};
+
+void syncFile(const std::wstring& path) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        throwLastIoError();
+    BOOL ok = FlushFileBuffers(h);
+    DWORD err = GetLastError();
+    CloseHandle(h);
+    if (!ok) {
+        SetLastError(err);
+        throwLastIoError();
+    }
+}
+
+} // namespace
+
+// Share modes keep a second writer's open waiting for as long as this one
+// holds the file, and it opens by name afterwards, so it always gets the
+// file that stands there then: no check after opening is needed here.
+// FILE_SHARE_DELETE lets this program rename a new file over the one it holds.
+ExclusiveFile::ExclusiveFile(const std::string& name, IfMissing ifMissing) {
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + std::chrono::milliseconds(kLockWaitMilliseconds);
+    const DWORD disposition = ifMissing == IfMissing::Create ? OPEN_ALWAYS : OPEN_EXISTING;
+    for (;;) {
+        HANDLE h = CreateFileW(widen(name).c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, disposition,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            handle_ = reinterpret_cast<intptr_t>(h);
+            return;
+        }
+        if (GetLastError() != ERROR_SHARING_VIOLATION || Clock::now() >= deadline)
+            throwLastIoError();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+ExclusiveFile::~ExclusiveFile() {
+    CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+std::size_t ExclusiveFile::readAt(std::uint64_t offset, char* buffer, std::size_t n) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD want = n > 0x40000000 ? 0x40000000 : static_cast<DWORD>(n);
+    DWORD got = 0;
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, want, &got, &at)) {
+        if (GetLastError() == ERROR_HANDLE_EOF)
+            return 0;
+        throwLastIoError();
+    }
+    return got;
+}
+
+std::string ExclusiveFile::readAll() {
+    LARGE_INTEGER sz;
+    if (!GetFileSizeEx(reinterpret_cast<HANDLE>(handle_), &sz))
+        throwLastIoError();
+    std::string data(static_cast<std::size_t>(sz.QuadPart) + 1, '\0');
     std::size_t used = 0;
     for (;;) {
         if (used == data.size())
             data.resize(data.size() * 2);
-        std::size_t got = read(data.data() + used, data.size() - used);
+        std::size_t got = readAt(used, data.data() + used, data.size() - used);
         if (got == 0)
             break;
         used += got;
@@ -88,8 +207,62 @@ std::string SharedReadFile::readAll() {
     return data;
 }
 
-std::string readWholeFile(const std::string& name) {
-    return SharedReadFile(name).readAll();
+void ExclusiveFile::append(std::string_view data) {
+    HANDLE h = reinterpret_cast<HANDLE>(handle_);
+    LARGE_INTEGER zero{}, oldEnd;
+    if (!SetFilePointerEx(h, zero, &oldEnd, FILE_END))
+        throwLastIoError();
+    try {
+        writeAll(h, data);
+        syncOrThrow(h);
+    } catch (const IoError&) {
+        // Whatever part of the line got in goes again; the error stands.
+        if (SetFilePointerEx(h, oldEnd, nullptr, FILE_BEGIN) && SetEndOfFile(h))
+            FlushFileBuffers(h);
+        throw;
+    }
+}
+
+void replaceFileAtomically(const std::string& name, std::string_view content,
+                           const std::string& permissionsFrom) {
+    const std::wstring target = finalPath(widen(name));
+    DWORD attrs = GetFileAttributesW(target.c_str());
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY))
+        throw IoError(kAccessDenied);
+    if (attrs == INVALID_FILE_ATTRIBUTES && !permissionsFrom.empty())
+        attrs = GetFileAttributesW(widen(permissionsFrom).c_str());
+    TempFile temp(target);
+    HANDLE h = CreateFileW(temp.path().c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        throwLastIoError();
+    try {
+        writeAll(h, content);
+        syncOrThrow(h);
+    } catch (const IoError&) {
+        CloseHandle(h);
+        throw;
+    }
+    CloseHandle(h);
+    // The target's attributes go over, read-only aside: the move refuses to
+    // replace a read-only file, just as a write to it would fail.
+    if (attrs != INVALID_FILE_ATTRIBUTES)
+        SetFileAttributesW(temp.path().c_str(),
+                           attrs & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE |
+                                    FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
+    temp.placeAt(target);
+}
+
+void copyFileAtomically(const std::string& source, const std::string& destination) {
+    const std::wstring target = finalPath(widen(destination));
+    DWORD attrs = GetFileAttributesW(target.c_str());
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY))
+        throw IoError(kAccessDenied);
+    TempFile temp(target);
+    if (!CopyFileW(widen(source).c_str(), temp.path().c_str(), FALSE))
+        throwLastIoError();
+    syncFile(temp.path());
+    temp.placeAt(target);
 }
 
 } // namespace limvar

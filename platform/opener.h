@@ -7,7 +7,10 @@
 namespace limvar {
 
 // Hands the target (UTF-8) to the desktop's opener; the outcome is not
-// examined. On Linux: xdg-open with the target as its one argument.
+// examined. On Linux: xdg-open, started directly with one argument that
+// holds the whole target; an existing local path is passed as an absolute
+// path, "www." and "ftp." addresses get their scheme, and any other target
+// beginning with "-" gets "./" in front so that it is never an option.
 void openWithShell(const std::string& target);
 
 } // namespace limvar

@@ -33,7 +33,12 @@ bool spawnDetached(const std::vector<std::string>& args) {
         setsid();
         pid_t program = fork();
         if (program == 0) {
-            execvp(argv[0], argv.data());
+            // A path is run as it is: execvp would hand a file that is not a
+            // program to /bin/sh.
+            if (args[0].find('/') != std::string::npos)
+                execv(argv[0], argv.data());
+            else
+                execvp(argv[0], argv.data());
             int err = errno;
             (void)!write(report[1], &err, sizeof err);
             _exit(127);

@@ -1,16 +1,12 @@
 #include "platform/process.h"
 
+#include "platform/wide_text_win32.h"
+
 #include <windows.h>
 
 namespace limvar {
 
 namespace {
-std::wstring wide(const std::string& utf8) {
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring w(n, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
-    return w;
-}
 
 // Quotes one argument the way the C run time splits a command line.
 std::wstring quoted(const std::wstring& arg) {
@@ -39,7 +35,7 @@ bool spawnDetached(const std::vector<std::string>& args) {
     for (const std::string& a : args) {
         if (!commandLine.empty())
             commandLine += L' ';
-        commandLine += quoted(wide(a));
+        commandLine += quoted(widen(a));
     }
     STARTUPINFOW si{};
     si.cb = sizeof si;

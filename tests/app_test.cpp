@@ -94,6 +94,13 @@ TEST_F(Layout, FontsAndColours) {
     EXPECT_EQ(form().ListBox1->sizeHintForRow(0), 13);
 }
 
+TEST_F(Layout, TheAddressBoxHoldsALineOfAnyLength) {
+    startForm();
+    const QString longText(100000, u'x');
+    form().Edit1->setText(longText);
+    EXPECT_EQ(form().Edit1->text(), longText);
+}
+
 TEST_F(Layout, IconTitleAndVersion) {
     startForm();
     EXPECT_EQ(QApplication::applicationVersion(), "1.0.5.0");

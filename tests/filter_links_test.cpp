@@ -168,3 +168,26 @@ TEST_F(GuiTest, AFileHeldByAWriterShowsTheErrorAndLeavesTheCountEmpty) {
     EXPECT_EQ(form().ListBox1->Count(), 0);
     EXPECT_EQ(label2(), "");
 }
+
+TEST_F(GuiTest, AFilteredLineIsSelectedAsStored) {
+    writeBytes("Murvik.txt", fixtureFile());
+    startForm();
+    form().Edit1->setText("САЙТ");
+    form().Button5->click();
+    clickLine(0);
+    EXPECT_EQ(edit1(), "http://Example.org/Page");
+    EXPECT_EQ(label1(), " Мой Сайт");
+}
+
+TEST_F(GuiTest, DeleteInAFilterResultRemovesThatLineOfTheFile) {
+    const std::string before = "Alpha\r\nbeta Site\r\nGamma\r\nDelta SITE\r\nEpsilon\r\n";
+    writeBytes("Murvik.txt", before);
+    startForm();
+    form().Edit1->setText("site");
+    form().Button5->click();
+    ASSERT_THAT(listLines(), ElementsAre("beta Site", "Delta SITE"));
+    clickLine(1);
+    form().Button8->click();
+    EXPECT_EQ(readBytes("Murvik.txt"), "Alpha\r\nbeta Site\r\nGamma\r\nEpsilon\r\n");
+    EXPECT_THAT(listLines(), ElementsAre("Alpha", "beta Site", "Gamma", "Epsilon"));
+}

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 class TempDir {
@@ -40,4 +41,12 @@ inline void writeBytes(const std::string& name, const std::string& bytes) {
 inline std::string readBytes(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The names in the current directory.
+inline std::set<std::string> folderEntries() {
+    std::set<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator("."))
+        names.insert(e.path().filename().string());
+    return names;
 }

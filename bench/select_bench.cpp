@@ -1,0 +1,31 @@
+// A change of the selected line with the list at its 50,001-line limit:
+// the line shown in the address box and the status line, and the local
+// address asked afresh for its label.
+#include "app/form1.h"
+#include "app/list_box.h"
+#include "bench/bench_support.h"
+#include "net/net_commands.h"
+
+#include <benchmark/benchmark.h>
+
+static void BM_ClickLine_50001(benchmark::State& state) {
+    BenchWindow window(generatedList(50001));
+    TForm1& form = window.form();
+    int line = 0;
+    for (auto _ : state) {
+        // A different line each time, spread over the whole list.
+        line = (line + 7919) % form.ListBox1->Count();
+        form.ListBox1->SetItemIndex(line);
+        form.ListBox1Click();
+    }
+}
+BENCHMARK(BM_ClickLine_50001)->Unit(benchmark::kMicrosecond);
+
+// The local address alone: the part of a selection change that asks the
+// system.
+static void BM_ShowLocalAddress(benchmark::State& state) {
+    BenchWindow window(generatedList(1));
+    for (auto _ : state)
+        ShowLocalAddress();
+}
+BENCHMARK(BM_ShowLocalAddress)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,21 @@
+// Copies of the list file: the backup "Murvik.bak" made before a delete, and
+// the copies named by the time of day.
+#pragma once
+
+#include "platform/clock.h"
+
+#include <string>
+
+namespace limvar {
+
+inline constexpr const char* kBackupFileName = "Murvik.bak";
+
+// Day of the month, hour, minute and second without leading zeros, then
+// ".txt": 14:05:09 on the 3rd gives "31459.txt".
+std::string datedCopyName(const LocalTime& t);
+
+// Copies the list file to name (matched without regard to case), replacing
+// what stood there atomically.
+void copyListFile(const std::string& name);
+
+} // namespace limvar

@@ -1,0 +1,31 @@
+#include "net/launchers.h"
+
+#include "links/list_file.h"
+#include "platform/file_access.h"
+#include "platform/opener.h"
+#include "platform/program_start.h"
+
+#include <filesystem>
+
+namespace limvar {
+
+bool startWhenPresent(const Companion& companion) {
+    if (entryKind(resolveName(companion.presentAs)) != EntryKind::File)
+        return false;
+    return startProgram(companion.startAs);
+}
+
+void openListFileForEditing() {
+    // A full path: the editor need not start in our current directory.
+    const std::string name = listFilePath();
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(name, error);
+    if (error) {
+        openWithShell(name);
+        return;
+    }
+    const std::u8string utf8 = full.u8string();
+    openWithShell(std::string(utf8.begin(), utf8.end()));
+}
+
+} // namespace limvar

@@ -1,0 +1,20 @@
+#include "platform/program_folder.h"
+
+#include <climits>
+#include <unistd.h>
+
+namespace limvar {
+
+std::string programFolder() {
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof path)
+        return {};
+    std::string exe(path, static_cast<std::size_t>(n));
+    std::size_t slash = exe.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    return slash == 0 ? std::string("/") : exe.substr(0, slash);
+}
+
+} // namespace limvar

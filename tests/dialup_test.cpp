@@ -1,0 +1,256 @@
+// Hanging up: the calls made into the dial-up library, what comes back, the
+// wait after a hang-up, and the library freed on every path; then the
+// project's own library over a stand-in pppd.
+#include "net/dialup.h"
+#include "net/ras_calls.h"
+#include "platform/dial_up_library.h"
+#include "platform/dynamic_library.h"
+#include "platform/program_folder.h"
+#include "tests/program_fakes.h"
+#include "tests/stand_in_pppd.h"
+
+#include <csignal>
+#include <dlfcn.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace limvar;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+bool isLoaded(const std::string& path) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+// What the wait after a hang-up saw.
+struct Waits {
+    std::vector<int> milliseconds;
+    std::string callsSoFar;
+    bool libraryLoaded = false;
+};
+
+DialUpSetup recordingSetup(std::vector<std::string> libraries, Waits& waits,
+                           const std::string& log = {}) {
+    const std::string library = libraries.empty() ? std::string() : libraries.back();
+    return {std::move(libraries), [&waits, log, library](int ms) {
+                waits.milliseconds.push_back(ms);
+                waits.callsSoFar = log.empty() ? std::string() : readBytes(log);
+                waits.libraryLoaded = isLoaded(library);
+            }};
+}
+
+constexpr const char* kEnumCall = "enum dwSize=32 size=32 zeroed=yes\n";
+
+struct HangUpCase {
+    const char* name;
+    const char* library;
+    const char* script;
+    std::string calls; // the lines the library recorded, in order
+    bool hungUp;
+};
+
+void PrintTo(const HangUpCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+} // namespace
+
+class HangUp : public ::testing::TestWithParam<HangUpCase> {
+protected:
+    TempDir dir;
+    std::string log = (dir.path() / "calls").string();
+    ScopedEnv logEnv{"FAKE_RAS_LOG", log};
+};
+
+TEST_P(HangUp, CallsResultWaitAndFreeing) {
+    const HangUpCase& c = GetParam();
+    ScopedEnv script("FAKE_RAS_SCRIPT", std::string(c.script));
+    Waits waits;
+    EXPECT_EQ(hangUpDialUp(recordingSetup({c.library}, waits, log)), c.hungUp);
+    EXPECT_EQ(readBytes(log), c.calls);
+    EXPECT_FALSE(isLoaded(c.library));
+    if (c.hungUp) {
+        // One wait of three seconds, after the hang-up, before the library
+        // was freed.
+        EXPECT_THAT(waits.milliseconds, ElementsAre(3000));
+        EXPECT_EQ(waits.callsSoFar, std::string("load\n") + kEnumCall + "hangup 4096\n");
+        EXPECT_TRUE(waits.libraryLoaded);
+    } else {
+        EXPECT_THAT(waits.milliseconds, IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FakeLibrary, HangUp,
+    ::testing::Values(
+        HangUpCase{"NoLibrary", "/nonexistent/librasapi32.so", "connections=1", "", false},
+        HangUpCase{"NoEnumerationFunction", FAKE_RAS_NO_ENUM, "connections=1", "load\nfree\n",
+                   false},
+        HangUpCase{"NoHangUpFunction", FAKE_RAS_NO_HANGUP, "connections=1", "load\nfree\n", false},
+        HangUpCase{"EnumerationError", FAKE_RAS, "connections=1 enum=632",
+                   std::string("load\n") + kEnumCall + "free\n", false},
+        HangUpCase{"NoConnection", FAKE_RAS, "connections=0",
+                   std::string("load\n") + kEnumCall + "free\n", false},
+        HangUpCase{"OneConnection", FAKE_RAS, "connections=1",
+                   std::string("load\n") + kEnumCall + "hangup 4096\nfree\n", true},
+        HangUpCase{"TwoConnections", FAKE_RAS, "connections=2",
+                   std::string("load\n") + kEnumCall + "free\n", false},
+        HangUpCase{"HangUpFails", FAKE_RAS, "connections=1 hangup=6",
+                   std::string("load\n") + kEnumCall + "hangup 4096\nfree\n", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HangUp, TheFirstLibraryThatLoadsIsUsed) {
+    ScopedEnv script("FAKE_RAS_SCRIPT", std::string("connections=1"));
+    Waits waits;
+    EXPECT_TRUE(
+        hangUpDialUp(recordingSetup({"/nonexistent/librasapi32.so", FAKE_RAS}, waits, log)));
+    EXPECT_EQ(readBytes(log), std::string("load\n") + kEnumCall + "hangup 4096\nfree\n");
+}
+
+TEST(SystemDialUp, TheLibraryBesideTheProgramThenOnTheLibraryPath) {
+    DialUpSetup setup = systemDialUp();
+    EXPECT_THAT(setup.libraries,
+                ElementsAre(programFolder() + "/librasapi32.so", "librasapi32.so"));
+    EXPECT_TRUE(setup.wait);
+    EXPECT_THAT(dialUpLibraryCandidates(), ::testing::ContainerEq(setup.libraries));
+}
+
+// The project's own library, over pid files in a run directory the test
+// chooses.
+class PppLibrary : public ::testing::Test {
+protected:
+    struct Enumerated {
+        std::uint32_t result;
+        std::uint32_t size;
+        std::uint32_t count;
+        std::vector<ras::ConnectionEntry> entries;
+    };
+
+    Enumerated enumerate(std::size_t room, std::uint32_t entrySize = ras::kEntrySize) {
+        auto call =
+            reinterpret_cast<ras::EnumConnections>(library.symbol(ras::kEnumConnectionsName));
+        std::vector<ras::ConnectionEntry> entries(room);
+        entries[0].dwSize = entrySize;
+        std::uint32_t size = static_cast<std::uint32_t>(room * sizeof(ras::ConnectionEntry));
+        std::uint32_t count = 99;
+        std::uint32_t result = call(entries.data(), &size, &count);
+        entries.resize(std::min<std::size_t>(count, room));
+        return {result, size, count, entries};
+    }
+
+    std::uint32_t hangUpCall(std::uint32_t handle) {
+        return reinterpret_cast<ras::HangUp>(library.symbol(ras::kHangUpName))(handle);
+    }
+
+    bool hangUp(Waits& waits) { return hangUpDialUp(recordingSetup({RASAPI32}, waits)); }
+
+    TempDir dir;
+    std::filesystem::path run = dir.path() / "run";
+    std::filesystem::path programs = dir.path() / "programs";
+    ScopedEnv runEnv{"LIMVAR_PPP_RUN_DIR", run.string()};
+    DynamicLibrary library{RASAPI32};
+};
+
+TEST_F(PppLibrary, ExportsTheTwoCalls) {
+    ASSERT_TRUE(library.loaded());
+    EXPECT_TRUE(library.symbol("RasEnumConnectionsA"));
+    EXPECT_TRUE(library.symbol("RasHangUpA"));
+}
+
+TEST_F(PppLibrary, ARunningPppdIsOneConnectionAndHangingUpEndsIt) {
+    StandInProcess pppd(programs, "pppd");
+    pppd.writePidFile(run / "ppp0.pid");
+    Enumerated e = enumerate(1);
+    EXPECT_EQ(e.result, 0u);
+    EXPECT_EQ(e.count, 1u);
+    EXPECT_EQ(e.size, 32u);
+    ASSERT_EQ(e.entries.size(), 1u);
+    EXPECT_EQ(e.entries[0].dwSize, 32u);
+    EXPECT_EQ(e.entries[0].hrasconn, static_cast<std::uint32_t>(pppd.pid()));
+    EXPECT_STREQ(e.entries[0].szEntryName, "ppp0");
+
+    Waits waits;
+    EXPECT_TRUE(hangUp(waits));
+    EXPECT_EQ(pppd.endingSignal(), SIGTERM);
+    EXPECT_THAT(waits.milliseconds, ElementsAre(3000));
+    // Ended, it is no connection any more.
+    EXPECT_EQ(enumerate(1).count, 0u);
+}
+
+TEST_F(PppLibrary, NoPidFilesNoConnection) {
+    Enumerated e = enumerate(1); // the run directory does not even exist
+    EXPECT_EQ(e.result, 0u);
+    EXPECT_EQ(e.count, 0u);
+    EXPECT_EQ(e.size, 0u);
+    std::filesystem::create_directories(run / "ppp");
+    EXPECT_EQ(enumerate(1).count, 0u);
+    Waits waits;
+    EXPECT_FALSE(hangUp(waits));
+    EXPECT_THAT(waits.milliseconds, IsEmpty());
+}
+
+TEST_F(PppLibrary, StaleAndForeignPidFilesAreNoLinks) {
+    StandInProcess other(programs, "sleep"); // alive, but no pppd
+    other.writePidFile(run / "ppp0.pid");
+    pid_t ended;
+    {
+        StandInProcess gone(programs, "pppd");
+        ended = gone.pid();
+    }
+    std::ofstream(run / "ppp1.pid") << ended << '\n';
+    std::ofstream(run / "ppp2.pid") << "not a number\n";
+    std::ofstream(run / "ppp3.pid") << "";
+    EXPECT_EQ(enumerate(1).count, 0u);
+    Waits waits;
+    EXPECT_FALSE(hangUp(waits));
+    EXPECT_NE(hangUpCall(static_cast<std::uint32_t>(other.pid())), 0u);
+    EXPECT_NE(hangUpCall(0), 0u);
+    EXPECT_TRUE(other.running());
+}
+
+TEST_F(PppLibrary, TwoLinksNeedTwoEntriesAndEndNothing) {
+    StandInProcess first(programs, "pppd");
+    StandInProcess second(programs, "pppd");
+    second.writePidFile(run / "ppp1.pid");
+    first.writePidFile(run / "ppp0.pid");
+    Enumerated small = enumerate(1);
+    EXPECT_EQ(small.result, ras::kBufferTooSmall);
+    EXPECT_EQ(small.count, 2u);
+    EXPECT_EQ(small.size, 64u);
+    Enumerated both = enumerate(2);
+    EXPECT_EQ(both.result, 0u);
+    ASSERT_EQ(both.entries.size(), 2u);
+    EXPECT_STREQ(both.entries[0].szEntryName, "ppp0");
+    EXPECT_EQ(both.entries[0].hrasconn, static_cast<std::uint32_t>(first.pid()));
+    EXPECT_STREQ(both.entries[1].szEntryName, "ppp1");
+    EXPECT_EQ(both.entries[1].hrasconn, static_cast<std::uint32_t>(second.pid()));
+
+    Waits waits;
+    EXPECT_FALSE(hangUp(waits));
+    EXPECT_TRUE(first.running());
+    EXPECT_TRUE(second.running());
+}
+
+TEST_F(PppLibrary, LinkNamePidFilesInThePppFolderNameTheirInterface) {
+    StandInProcess pppd(programs, "pppd");
+    pppd.writePidFile(run / "ppp" / "ppp-work.pid", "ppp3\n");
+    pppd.writePidFile(run / "ppp3.pid"); // the same pppd under its interface
+    Enumerated e = enumerate(2);
+    EXPECT_EQ(e.result, 0u);
+    ASSERT_EQ(e.entries.size(), 1u);
+    EXPECT_STREQ(e.entries[0].szEntryName, "ppp3");
+    EXPECT_EQ(hangUpCall(e.entries[0].hrasconn), 0u);
+    EXPECT_EQ(pppd.endingSignal(), SIGTERM);
+}
+
+TEST_F(PppLibrary, AnEntryOfAnotherSizeIsRefused) {
+    StandInProcess pppd(programs, "pppd");
+    pppd.writePidFile(run / "ppp0.pid");
+    EXPECT_EQ(enumerate(1, 28).result, ras::kInvalidSize);
+    EXPECT_TRUE(pppd.running());
+}

@@ -1,0 +1,539 @@
+// "Добавить", "Сделать BAK" and "Удалить запись" on the real window: what the
+// user sees, and what lands in the list file and its copies.
+#include "app/text.h"
+#include "platform/clock.h"
+#include "tests/file_permissions.h"
+#include "tests/file_size_limit.h"
+#include "tests/gui_fixture.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace std::string_literals;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::UnorderedElementsAre;
+
+namespace {
+
+std::string crlfLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\r\n";
+    return out;
+}
+
+const std::string kFarTail = "\x1A" + std::string(200, 't'); // a Ctrl-Z far from the end
+
+const QString kCannotStore = QStringLiteral("Эти символы нельзя сохранить в файле!");
+const QString kNoBackup = QStringLiteral("Нет копии Murvik.bak, запись не удалена!");
+const QString kNothingSelected = QStringLiteral("А удалять-то что?! Ни хуя не отмечено!");
+const QString kChangedElsewhere = QStringLiteral("Файл изменён, нажмите «Показать Все»");
+
+} // namespace
+
+class EditTest : public GuiTest {
+protected:
+    void press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void add(const QString& text) {
+        form().Edit1->setText(text);
+        press(form().Button3);
+    }
+    // The whole message can be read in the status line.
+    void expectLabel1Fits() {
+        EXPECT_LE(form().Label1->fontMetrics().horizontalAdvance(label1()), form().Label1->width())
+            << label1().toStdString();
+    }
+};
+
+// ---- Добавить ----
+
+struct AddCase {
+    const char* name;
+    std::optional<std::string> before; // nothing: no list file (started with /1)
+    const char* typed;                 // UTF-8
+    std::string after;
+    std::vector<std::string> list;
+    const char* boxAfter;
+    int beeps;
+};
+void PrintTo(const AddCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AddLink : public EditTest, public ::testing::WithParamInterface<AddCase> {};
+
+TEST_P(AddLink, StoresTheTextInTheFileAndTheList) {
+    const AddCase& c = GetParam();
+    if (c.before)
+        writeBytes("Murvik.txt", *c.before);
+    startForm(c.before ? "" : "/1");
+    form().Label1->setText("kept");
+    add(QString::fromUtf8(c.typed));
+    EXPECT_EQ(readBytes("Murvik.txt"), c.after);
+    EXPECT_THAT(listLines(), ElementsAreArray(c.list));
+    EXPECT_EQ(edit1(), QString::fromUtf8(c.boxAfter));
+    EXPECT_EQ(beeps, c.beeps);
+    EXPECT_EQ(label1(), "kept");
+    EXPECT_EQ(label2(), countText(static_cast<int>(c.list.size())));
+    EXPECT_EQ(form().ListBox1->ItemIndex(), -1) << "the new line is not selected";
+    EXPECT_TRUE(errors.isEmpty());
+    // The list shows what the next load reads from the file.
+    press(form().Button6);
+    EXPECT_THAT(listLines(), ElementsAreArray(c.list));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddLink,
+    ::testing::Values(
+        AddCase{"EmptyBoxDoesNothing", "a\r\n", "", "a\r\n", {"a"}, "", 0},
+        AddCase{"ShortWithoutSpace", "", "abc", "abc\r\n", {"abc"}, "abc", 1},
+        AddCase{"FourBytesWithSpace", "", "ab c", "ab c\r\n", {"ab c"}, "ab ", 0},
+        AddCase{"AddressAndDescription",
+                "a\r\n",
+                "site/page Описание",
+                "a\r\nsite/page \xCE\xEF\xE8\xF1\xE0\xED\xE8\xE5\r\n",
+                {"a", "site/page \xCE\xEF\xE8\xF1\xE0\xED\xE8\xE5"},
+                "site/page ",
+                1},
+        AddCase{
+            "LongWithoutSpace", "", "site/page", "site/page\r\n", {"site/page"}, "site/page", 2},
+        AddCase{"StarsAndSpacesAsTyped", "", "a b*c  d", "a b*c  d\r\n", {"a b*c  d"}, "a ", 1},
+        AddCase{"MissingFile", std::nullopt, "x y", "x y\r\n", {"x y"}, "x ", 0},
+        AddCase{"FileWithoutFinalLineEnd",
+                "a\r\nb",
+                "c d",
+                "a\r\nb\r\nc d\r\n",
+                {"a", "b", "c d"},
+                "c ",
+                0},
+        AddCase{
+            "CtrlZNearTheEndIsCut", "a\r\n\x1Ajunk", "c d", "a\r\nc d\r\n", {"a", "c d"}, "c ", 0},
+        AddCase{"CtrlZFarFromTheEndStays",
+                "a\r\n" + kFarTail,
+                "c d",
+                "a\r\nc d\r\n" + kFarTail,
+                {"a", "c d"},
+                "c ",
+                0},
+        AddCase{"Cyrillic",
+                "",
+                "сайт.рф Мой",
+                "\xF1\xE0\xE9\xF2.\xF0\xF4 \xCC\xEE\xE9\r\n",
+                {"\xF1\xE0\xE9\xF2.\xF0\xF4 \xCC\xEE\xE9"},
+                "сайт.рф ",
+                1}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(EditTest, TheSameTextTwiceIsStoredTwice) {
+    writeBytes("Murvik.txt", "");
+    startForm();
+    add("a b");
+    add("a b");
+    EXPECT_EQ(readBytes("Murvik.txt"), "a b\r\na b\r\n");
+    EXPECT_THAT(listLines(), ElementsAre("a b", "a b"));
+    EXPECT_EQ(label2(), countText(2));
+}
+
+class AddUnstorable : public EditTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AddUnstorable, TextTheCodePageCannotHoldIsRefused) {
+    writeBytes("Murvik.txt", "a\r\n");
+    startForm();
+    const QString typed = QString::fromUtf8(GetParam());
+    form().Edit1->setText(typed);
+    press(form().Button3);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(label1(), kCannotStore);
+    expectLabel1Fits();
+    EXPECT_EQ(readBytes("Murvik.txt"), "a\r\n");
+    EXPECT_THAT(listLines(), ElementsAre("a"));
+    EXPECT_EQ(edit1(), typed);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, AddUnstorable,
+                         ::testing::Values("中文", "http://a.ru 😀", "café", "Ωmega"));
+
+TEST_F(EditTest, EveryStorableByteSurvivesTheBoxAndTheFile) {
+    writeBytes("Murvik.txt", "");
+    startForm();
+    // All bytes but the three that end a line or the readable content.
+    std::string bytes;
+    for (int b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n' && b != 0x1A)
+            bytes += static_cast<char>(b);
+    form().Edit1->setText(fromCp1251(bytes));
+    ASSERT_EQ(toCp1251(edit1()), bytes) << "the box keeps every character";
+    press(form().Button3);
+    EXPECT_EQ(readBytes("Murvik.txt"), bytes + "\r\n");
+    EXPECT_THAT(listLines(), ElementsAre(bytes));
+    press(form().Button6);
+    EXPECT_THAT(listLines(), ElementsAre(bytes));
+}
+
+// A click puts a stored line's address into the box; adding it stores the
+// same bytes again.
+TEST_F(EditTest, AClickedAddressAddedAgainKeepsItsBytes) {
+    std::string address;
+    for (int b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n' && b != 0x1A && b != ' ' && b != '*')
+            address += static_cast<char>(b);
+    const std::string line = address + " \xCE\xEF\xE8\xF1\xE0\xED\xE8\xE5"; // " Описание"
+    writeBytes("Murvik.txt", line + "\r\n");
+    startForm();
+    clickLine(0);
+    ASSERT_EQ(toCp1251(edit1()), address);
+    press(form().Button3);
+    EXPECT_EQ(readBytes("Murvik.txt"), line + "\r\n" + address + "\r\n");
+    EXPECT_THAT(listLines(), ElementsAre(line, address));
+    EXPECT_EQ(beeps, 2) << "a long text, and no space to keep in the box";
+}
+
+TEST_F(EditTest, AFailedAddLeavesFileListAndBoxAsTheyWere) {
+    const std::string before = "a\r\nb\r\n";
+    writeBytes("Murvik.txt", before);
+    startForm();
+    form().Edit1->setText("http://new.example.org/page Новая");
+    {
+        FileSizeLimit noRoom(before.size() + 5);
+        ASSERT_TRUE(noRoom.active());
+        press(form().Button3);
+    }
+    EXPECT_THAT(errors, ElementsAre("I/O error 112."));
+    EXPECT_EQ(readBytes("Murvik.txt"), before);
+    EXPECT_THAT(listLines(), ElementsAre("a", "b"));
+    EXPECT_EQ(label2(), countText(2));
+    EXPECT_EQ(edit1(), "http://new.example.org/page Новая");
+    EXPECT_EQ(beeps, 1) << "only the beep before adding";
+}
+
+TEST_F(EditTest, AddToAReadOnlyListFileIsRefused) {
+    writeBytes("Murvik.txt", "a\r\n");
+    startForm();
+    ObeyFilePermissions asAUser;
+    chmod("Murvik.txt", 0444);
+    add("b c");
+    EXPECT_THAT(errors, ElementsAre("File access denied."));
+    EXPECT_EQ(readBytes("Murvik.txt"), "a\r\n");
+    EXPECT_THAT(listLines(), ElementsAre("a"));
+}
+
+TEST_F(EditTest, AddWhileAnotherProgramWritesIsError32) {
+    writeBytes("Murvik.txt", "a\r\n");
+    startForm();
+    int writer = open("Murvik.txt", O_RDWR);
+    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+    add("b c");
+    close(writer);
+    EXPECT_THAT(errors, ElementsAre("I/O error 32."));
+    EXPECT_EQ(readBytes("Murvik.txt"), "a\r\n");
+    EXPECT_THAT(listLines(), ElementsAre("a"));
+}
+
+// ---- Сделать BAK ----
+
+struct DatedCase {
+    const char* name;
+    limvar::LocalTime time;
+    const char* file;
+};
+void PrintTo(const DatedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DatedCopy : public EditTest, public ::testing::WithParamInterface<DatedCase> {};
+
+TEST_P(DatedCopy, IsNamedByTheTimeOfDay) {
+    const std::string list = "a\r\nb \xCC\xEE\xE9\r\n\x1Atail";
+    writeBytes("Murvik.txt", list);
+    startForm();
+    limvar::setFixedLocalTime(GetParam().time);
+    press(form().Button9);
+    EXPECT_EQ(label1(), QStringLiteral("Сохранено в ") + GetParam().file);
+    EXPECT_EQ(readBytes(GetParam().file), list);
+    EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", GetParam().file));
+    EXPECT_EQ(beeps, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, DatedCopy,
+    ::testing::Values(DatedCase{"Afternoon", {2026, 5, 3, 0, 14, 5, 9}, "31459.txt"},
+                      DatedCase{"Midnight", {2026, 6, 1, 1, 0, 0, 0}, "1000.txt"},
+                      DatedCase{"LastSecond", {2026, 12, 31, 4, 23, 59, 59}, "31235959.txt"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(EditTest, TwoDatedCopiesInOneSecondGiveOneFile) {
+    writeBytes("Murvik.txt", "a\r\n");
+    startForm();
+    limvar::setFixedLocalTime(limvar::LocalTime{2026, 6, 1, 1, 0, 0, 0});
+    press(form().Button9);
+    add("b c");
+    press(form().Button9);
+    EXPECT_EQ(readBytes("1000.txt"), "a\r\nb c\r\n");
+    EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", "1000.txt"));
+    EXPECT_EQ(label1(), "Сохранено в 1000.txt");
+}
+
+TEST_F(EditTest, ADatedCopyReplacesOneOfAnyCase) {
+    writeBytes("Murvik.txt", "new\r\n");
+    writeBytes("1000.TXT", "old\r\n");
+    startForm();
+    limvar::setFixedLocalTime(limvar::LocalTime{2026, 6, 1, 1, 0, 0, 0});
+    press(form().Button9);
+    EXPECT_EQ(readBytes("1000.TXT"), "new\r\n");
+    EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", "1000.TXT"));
+}
+
+struct CopyFault {
+    const char* name;
+    void (*arrange)();
+    bool noRoom = false; // no file may grow past a few bytes
+};
+void PrintTo(const CopyFault& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DatedCopyFault : public EditTest, public ::testing::WithParamInterface<CopyFault> {};
+
+TEST_P(DatedCopyFault, SaysTheCopyWasNotMade) {
+    writeBytes("Murvik.txt", "a\r\nb\r\n");
+    startForm();
+    limvar::setFixedLocalTime(limvar::LocalTime{2026, 5, 3, 0, 14, 5, 9});
+    std::set<std::string> before;
+    {
+        ObeyFilePermissions asAUser;
+        GetParam().arrange();
+        before = folderEntries();
+        std::optional<FileSizeLimit> limit;
+        if (GetParam().noRoom)
+            limit.emplace(3);
+        press(form().Button9);
+        chmod(".", 0755);
+    }
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(label1(), QStringLiteral("Не удалось сохранить в 31459.txt"));
+    expectLabel1Fits();
+    EXPECT_EQ(folderEntries(), before);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DatedCopyFault,
+    ::testing::Values(CopyFault{"DirectoryOfThatName",
+                                [] { std::filesystem::create_directory("31459.txt"); }},
+                      CopyFault{"ReadOnlyFolder", [] { chmod(".", 0555); }},
+                      CopyFault{"NoListFile", [] { std::filesystem::remove("Murvik.txt"); }},
+                      CopyFault{"NoRoom", [] {}, true}),
+    [](const auto& info) { return info.param.name; });
+
+// ---- Удалить запись ----
+
+struct DeleteCase {
+    const char* name;
+    std::vector<std::string> lines;
+    int selected;
+    std::vector<std::string> left;
+    int selectedAfter;
+};
+void PrintTo(const DeleteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DeleteLink : public EditTest, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DeleteLink, RemovesTheSelectedLineAndRestoresTheSelection) {
+    const DeleteCase& c = GetParam();
+    const std::string before = crlfLines(c.lines);
+    writeBytes("Murvik.txt", before);
+    startForm();
+    clickLine(c.selected);
+    form().Label1->setText("shown");
+    press(form().Button8);
+    EXPECT_EQ(readBytes("Murvik.txt"), crlfLines(c.left));
+    EXPECT_EQ(readBytes("Murvik.bak"), before);
+    EXPECT_THAT(listLines(), ElementsAreArray(c.left));
+    EXPECT_EQ(form().ListBox1->ItemIndex(), c.selectedAfter);
+    EXPECT_EQ(label2(), countText(static_cast<int>(c.left.size())));
+    EXPECT_EQ(edit1(), "");
+    EXPECT_EQ(label1(), "");
+    EXPECT_EQ(beeps, 0);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", "Murvik.bak"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeleteLink,
+    ::testing::Values(DeleteCase{"First", {"a A", "b B", "c C"}, 0, {"b B", "c C"}, -1},
+                      DeleteCase{"Second", {"a A", "b B", "c C"}, 1, {"a A", "c C"}, 1},
+                      DeleteCase{"Last", {"a A", "b B", "c C"}, 2, {"a A", "b B"}, -1},
+                      DeleteCase{"Only", {"a A"}, 0, {}, -1},
+                      DeleteCase{"OneOfTwoEqualLines", {"x", "x", "y"}, 1, {"x", "y"}, 1}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(EditTest, DeleteWithNothingSelectedRefreshesTheBackupOnly) {
+    writeBytes("Murvik.txt", "a\r\nb\r\n");
+    writeBytes("Murvik.bak", "stale");
+    startForm();
+    press(form().Button8);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(label1(), kNothingSelected);
+    EXPECT_EQ(readBytes("Murvik.txt"), "a\r\nb\r\n");
+    EXPECT_EQ(readBytes("Murvik.bak"), "a\r\nb\r\n");
+    EXPECT_THAT(listLines(), ElementsAre("a", "b"));
+}
+
+// The list shows some of the file's lines, each with its place in the file,
+// as a filter result does.
+TEST_F(EditTest, DeleteInAFilterViewLeavesTheHiddenLinesAndTheirCase) {
+    const std::string before = "Alpha\r\nbeta Site\r\nGamma\r\nDelta SITE\r\nEpsilon\r\n";
+    writeBytes("Murvik.txt", before);
+    startForm();
+    form().ListBox1->Assign({{"beta Site", 1}, {"Delta SITE", 3}});
+    clickLine(1);
+    press(form().Button8);
+    EXPECT_EQ(readBytes("Murvik.txt"), "Alpha\r\nbeta Site\r\nGamma\r\nEpsilon\r\n");
+    EXPECT_EQ(readBytes("Murvik.bak"), before);
+    EXPECT_THAT(listLines(), ElementsAre("Alpha", "beta Site", "Gamma", "Epsilon"));
+    EXPECT_EQ(form().ListBox1->ItemIndex(), 1);
+    EXPECT_EQ(label2(), countText(4));
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(EditTest, DeleteInAPartlyLoadedListKeepsTheLinesNotShown) {
+    std::string before;
+    for (int i = 0; i < 50005; ++i)
+        before += "line" + std::to_string(i) + "\r\n";
+    writeBytes("Murvik.txt", before);
+    startForm();
+    ASSERT_EQ(form().ListBox1->Count(), 50001);
+    clickLine(2);
+    press(form().Button8);
+    std::string expected = before;
+    expected.erase(expected.find("line2\r\n"), 7);
+    EXPECT_EQ(readBytes("Murvik.txt"), expected);
+    EXPECT_EQ(form().ListBox1->Count(), 50001);
+    EXPECT_EQ(form().ListBox1->Line(2), "line3");
+    EXPECT_EQ(form().ListBox1->Line(50000), "line50001");
+    EXPECT_EQ(form().ListBox1->ItemIndex(), 2);
+    EXPECT_EQ(label1(), "Показано не всё!");
+}
+
+TEST_F(EditTest, DeleteKeepsWhatFollowsACtrlZ) {
+    writeBytes("Murvik.txt", "a\r\nb\r\nc\x1Ahidden\r\nlines\r\n");
+    startForm();
+    clickLine(1);
+    press(form().Button8);
+    EXPECT_EQ(readBytes("Murvik.txt"), "a\r\nc\x1Ahidden\r\nlines\r\n");
+    EXPECT_THAT(listLines(), ElementsAre("a", "c"));
+}
+
+TEST_F(EditTest, ALineJustAddedCanBeDeletedPastTheLoadLimit) {
+    std::string before;
+    for (int i = 0; i < 50003; ++i)
+        before += "line" + std::to_string(i) + "\r\n";
+    writeBytes("Murvik.txt", before);
+    startForm();
+    add("new line");
+    ASSERT_EQ(form().ListBox1->Line(50001), "new line");
+    clickLine(50001);
+    press(form().Button8);
+    EXPECT_EQ(readBytes("Murvik.txt"), before);
+    EXPECT_EQ(form().ListBox1->Count(), 50001);
+}
+
+TEST_F(EditTest, DeleteAfterAnotherProgramMovedTheLineWritesNothing) {
+    writeBytes("Murvik.txt", "a\r\nb\r\nc\r\n");
+    startForm();
+    writeBytes("Murvik.txt", "new\r\na\r\nb\r\nc\r\n");
+    clickLine(1);
+    press(form().Button8);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(label1(), kChangedElsewhere);
+    expectLabel1Fits();
+    EXPECT_EQ(readBytes("Murvik.txt"), "new\r\na\r\nb\r\nc\r\n");
+    EXPECT_THAT(listLines(), ElementsAre("a", "b", "c"));
+    EXPECT_EQ(form().ListBox1->ItemIndex(), 1);
+    // As asked: show all, then the same line goes.
+    press(form().Button6);
+    clickLine(2);
+    press(form().Button8);
+    EXPECT_EQ(readBytes("Murvik.txt"), "new\r\na\r\nc\r\n");
+    EXPECT_THAT(listLines(), ElementsAre("new", "a", "c"));
+}
+
+TEST_F(EditTest, DeleteKeepsALineAnotherProgramAddedAtTheEnd) {
+    writeBytes("Murvik.txt", "a\r\nb\r\nc\r\n");
+    startForm();
+    writeBytes("Murvik.txt", "a\r\nb\r\nc\r\nd\r\n");
+    clickLine(1);
+    press(form().Button8);
+    EXPECT_EQ(readBytes("Murvik.txt"), "a\r\nc\r\nd\r\n");
+    EXPECT_THAT(listLines(), ElementsAre("a", "c", "d"));
+    EXPECT_EQ(beeps, 0);
+}
+
+struct BackupFault {
+    const char* name;
+    void (*arrange)();
+    bool noRoom = false;
+};
+void PrintTo(const BackupFault& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DeleteWithoutBackup : public EditTest, public ::testing::WithParamInterface<BackupFault> {};
+
+TEST_P(DeleteWithoutBackup, ChangesNothing) {
+    const std::string before = "a\r\nb\r\nc\r\n";
+    writeBytes("Murvik.txt", before);
+    startForm();
+    clickLine(1);
+    std::set<std::string> entries;
+    {
+        ObeyFilePermissions asAUser;
+        GetParam().arrange();
+        entries = folderEntries();
+        std::optional<FileSizeLimit> limit;
+        if (GetParam().noRoom)
+            limit.emplace(before.size() - 1);
+        press(form().Button8);
+        chmod(".", 0755);
+    }
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(label1(), kNoBackup);
+    expectLabel1Fits();
+    EXPECT_EQ(readBytes("Murvik.txt"), before);
+    EXPECT_THAT(listLines(), ElementsAre("a", "b", "c"));
+    EXPECT_EQ(form().ListBox1->ItemIndex(), 1);
+    EXPECT_EQ(folderEntries(), entries);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DeleteWithoutBackup,
+    ::testing::Values(BackupFault{"DirectoryNamedMurvikBak",
+                                  [] { std::filesystem::create_directory("Murvik.bak"); }},
+                      BackupFault{"ReadOnlyFolder", [] { chmod(".", 0555); }},
+                      BackupFault{"NoRoom", [] {}, true}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(EditTest, DeleteFromAReadOnlyListFileIsReportedAndLosesNothing) {
+    writeBytes("Murvik.txt", "a\r\nb\r\n");
+    startForm();
+    clickLine(0);
+    ObeyFilePermissions asAUser;
+    chmod("Murvik.txt", 0444);
+    press(form().Button8);
+    EXPECT_THAT(errors, ElementsAre("File access denied."));
+    EXPECT_EQ(readBytes("Murvik.txt"), "a\r\nb\r\n");
+    EXPECT_EQ(readBytes("Murvik.bak"), "a\r\nb\r\n");
+    EXPECT_THAT(listLines(), ElementsAre("a", "b"));
+}

@@ -1,0 +1,73 @@
+// Small programs the tests start in place of real ones (shell scripts that
+// leave a record of how they were started), an environment variable set for
+// one test, and waiting for a file that a started program writes.
+#pragma once
+
+#include "tests/temp_dir.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+
+// Sets (or, with nullopt, unsets) an environment variable and puts the old
+// value back at the end.
+class ScopedEnv {
+public:
+    ScopedEnv(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
+        if (const char* old = std::getenv(name_.c_str()))
+            old_ = old;
+        set(value);
+    }
+    ~ScopedEnv() { set(old_); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    void set(const std::optional<std::string>& value) {
+        if (value)
+            setenv(name_.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name_.c_str());
+    }
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+inline void writeExecutable(const std::filesystem::path& path, const std::string& content) {
+    writeBytes(path.string(), content);
+    chmod(path.c_str(), 0755);
+}
+
+// A script that writes the path it was started by and its arguments, one a
+// line, into record (whole, so that a reader never sees half of it).
+inline void writeRecorder(const std::filesystem::path& script,
+                          const std::filesystem::path& record) {
+    const std::string part = record.string() + ".part";
+    writeExecutable(script, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + part +
+                                "' && /bin/mv '" + part + "' '" + record.string() + "'\n");
+}
+
+// The content of a file once it is there; nullopt when it has not appeared
+// within the limit. Starts do not wait for the started program.
+inline std::optional<std::string>
+waitForFile(const std::filesystem::path& path,
+            std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (std::filesystem::exists(path))
+            return readBytes(path.string());
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// For checks that something did not start: long enough for a started
+// script to have written its record.
+inline bool staysAbsent(const std::filesystem::path& path) {
+    return !waitForFile(path, std::chrono::milliseconds(500)).has_value();
+}
