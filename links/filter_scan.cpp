@@ -53,7 +53,7 @@ Needle makeNeedle(std::string_view text) {
     return n;
 }
 
-// Sixteen positions of the data from p: bit j of cr is set when byte j is a
+// Thirty-two positions of the data from p: bit j of cr is set when byte j is a
 // CR, bit j of candidates when the text's first and last byte could sit at
 // j and j + last.
 struct Chunk {
@@ -61,9 +61,9 @@ struct Chunk {
     std::uint32_t candidates = 0;
 };
 
-constexpr std::size_t kChunk = 16;
+constexpr std::size_t kChunk = 32;
 
-// Any number of positions up to 16, of which only those whose text would end
+// Any number of positions up to 32, of which only those whose text would end
 // before `available` bytes can be candidates.
 Chunk chunkByBytes(const Byte* p, std::size_t available, const Needle& n) {
     Chunk c;
@@ -78,7 +78,8 @@ Chunk chunkByBytes(const Byte* p, std::size_t available, const Needle& n) {
 }
 
 #ifdef LIMVAR_SSE2
-// The same for 16 whole positions at once; needs last + 16 bytes from p.
+// The same for 32 whole positions, 16 at a time; needs last + 32 bytes
+// from p.
 struct WideNeedle {
     __m128i cr, head0, head1, tail0, tail1;
     explicit WideNeedle(const Needle& n)
@@ -88,7 +89,7 @@ struct WideNeedle {
           tail1(_mm_set1_epi8(static_cast<char>(n.tail[1]))) {}
 };
 
-inline Chunk chunkAtOnce(const Byte* p, std::size_t last, const WideNeedle& w) {
+inline Chunk halfAtOnce(const Byte* p, std::size_t last, const WideNeedle& w) {
     __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + last));
     __m128i head = _mm_or_si128(_mm_cmpeq_epi8(a, w.head0), _mm_cmpeq_epi8(a, w.head1));
@@ -97,6 +98,12 @@ inline Chunk chunkAtOnce(const Byte* p, std::size_t last, const WideNeedle& w) {
     c.cr = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, w.cr)));
     c.candidates = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(head, tail)));
     return c;
+}
+
+inline Chunk chunkAtOnce(const Byte* p, std::size_t last, const WideNeedle& w) {
+    Chunk low = halfAtOnce(p, last, w);
+    Chunk high = halfAtOnce(p + 16, last, w);
+    return {low.cr | high.cr << 16, low.candidates | high.candidates << 16};
 }
 #endif
 
@@ -152,7 +159,7 @@ public:
     }
 
 private:
-    // How many of a chunk's 16 bits are set (std::popcount is a library
+    // How many of a chunk's 32 bits are set (std::popcount is a library
     // call on the older processors the program still runs on).
     static std::size_t countBits(std::uint32_t bits) {
         static constexpr auto kBits = [] {
@@ -161,7 +168,8 @@ private:
                 t[i] = static_cast<unsigned char>(t[i / 2] + i % 2);
             return t;
         }();
-        return kBits[bits & 0xFF] + kBits[(bits >> 8) & 0xFF];
+        return kBits[bits & 0xFF] + kBits[(bits >> 8) & 0xFF] + kBits[(bits >> 16) & 0xFF] +
+               kBits[bits >> 24];
     }
 
     // The first candidate of the chunk at pos that holds the text, kChunk
@@ -183,14 +191,14 @@ private:
         std::size_t i = at; // no CR in [i, at)
 #ifdef LIMVAR_SSE2
         const __m128i cr = _mm_set1_epi8('\r');
-        while (i >= floor + kChunk) {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - kChunk));
+        while (i >= floor + 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 16));
             auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
             if (bits != 0) {
-                i = i - kChunk + static_cast<std::size_t>(std::bit_width(bits));
+                i = i - 16 + static_cast<std::size_t>(std::bit_width(bits));
                 break;
             }
-            i -= kChunk;
+            i -= 16;
         }
 #endif
         while (i > floor && p[i - 1] != '\r')
