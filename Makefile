@@ -54,7 +54,7 @@ check-asan:
 # number of runs, starting from the seeds in tests/fuzz/seeds/.
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?=
-FUZZERS = line_reader
+FUZZERS = line_reader filter_scan
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -DLIMVAR_CORE_ONLY=ON -DLIMVAR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz -j $(JOBS)
