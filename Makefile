@@ -10,7 +10,7 @@ export CCACHE_NOHASHDIR := 1
 # Debian packages the program, its tests and benchmarks need.
 PACKAGES = cmake make g++ clang ccache pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev \
            libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils \
-           imagemagick fonts-dejavu-core clang-format libclang-rt-14-dev xdg-utils
+           imagemagick fonts-dejavu-core clang-format libclang-rt-14-dev xdg-utils hyperfine
 
 .PHONY: deps build run test bench check-asan fuzz format clean
 
@@ -54,7 +54,7 @@ check-asan:
 # number of runs, starting from the seeds in tests/fuzz/seeds/.
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?=
-FUZZERS = line_reader append delete
+FUZZERS = line_reader filter_scan append delete
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -DLIMVAR_CORE_ONLY=ON -DLIMVAR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz -j $(JOBS)

@@ -1,0 +1,193 @@
+// "Фильтр" and "Показать Все" in the window.
+#include "tests/gui_fixture.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <unistd.h>
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+namespace {
+
+// A small list in Windows-1251, one line per entry, in file order.
+const std::vector<std::string> kLines = {
+    "http://Example.org/Page \xCC\xEE\xE9 \xD1\xE0\xE9\xF2",              // Мой Сайт
+    "ftp://files.example.ORG/Docs \xD4\xE0\xE9\xEB\xFB \xA8\xCB\xCA\xC8", // Файлы ЁЛКИ
+    "C:\\\xCC\xEE\xE8*\xE4\xEE\xEA\xF3\xEC\xE5\xED\xF2\xFB", // C:\Мои*документы
+    "http://news.example.org \xED\xEE\xE2\xEE\xF1\xF2\xE8 \xE4\xED\xFF", // новости дня
+    "",
+    "http://\xB8\xE6\xE8\xEA.\xF0\xF4/ \xA8\xE6\xE8\xEA \xE2 \xF2\xF3\xEC\xE0\xED\xE5", // ёжик.рф/
+                                                                                        // Ёжик в
+                                                                                        // тумане
+    "http://elki.example/ \xE5\xEB\xEA\xE8", // елки
+};
+// After the Ctrl-Z: never read, though it holds every text of the table.
+const std::string kAfterCtrlZ = "Example \xD1\xE0\xE9\xF2 \xA8\xCB\xCA\xC8 hidden\r\n";
+
+std::string fixtureFile() {
+    std::string data;
+    for (const std::string& line : kLines)
+        data += line + "\r\n";
+    return data + "\x1A" + kAfterCtrlZ;
+}
+
+struct FilterCase {
+    const char* name;
+    QString text;
+    std::vector<long long> lines; // indices into kLines
+};
+
+void PrintTo(const FilterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Types into a box key by key, as a keyboard of any layout would.
+void typeText(QLineEdit* box, const QString& text) {
+    for (QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+class FilterTable : public GuiTest, public ::testing::WithParamInterface<FilterCase> {};
+
+} // namespace
+
+TEST_P(FilterTable, ShowsTheMatchingLinesAsStoredWithTheCount) {
+    writeBytes("Murvik.txt", fixtureFile());
+    startForm();
+    form().Label1->setText("old message");
+    form().Edit1->clear();
+    typeText(form().Edit1, GetParam().text);
+    QTest::mouseClick(form().Button5, Qt::LeftButton);
+
+    std::vector<std::string> expected;
+    std::vector<long long> expectedFileLines;
+    for (long long i : GetParam().lines) {
+        expected.push_back(kLines[static_cast<std::size_t>(i)]);
+        expectedFileLines.push_back(i);
+    }
+    EXPECT_THAT(listLines(), ElementsAreArray(expected));
+    std::vector<long long> fileLines;
+    for (int i = 0; i < form().ListBox1->Count(); ++i)
+        fileLines.push_back(form().ListBox1->Row(i).fileLine);
+    EXPECT_THAT(fileLines, ElementsAreArray(expectedFileLines)) << "each row knows its file line";
+    EXPECT_EQ(label1(), "");
+    EXPECT_EQ(label2(), countText(static_cast<int>(expected.size())));
+    EXPECT_EQ(edit1(), GetParam().text) << "the address box keeps the text";
+    EXPECT_EQ(beeps, 0);
+    EXPECT_THAT(errors, IsEmpty());
+    EXPECT_EQ(readBytes("Murvik.txt"), fixtureFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, FilterTable,
+                         ::testing::Values(FilterCase{"LatinSmall", "example.org", {0, 1, 3}},
+                                           FilterCase{"LatinCapitals", "EXAMPLE.ORG/PAGE", {0}},
+                                           FilterCase{"CyrillicCapitals", "САЙТ", {0}},
+                                           FilterCase{"CyrillicSmall", "мой сайт", {0}},
+                                           FilterCase{"CyrillicMixed", "НоВоСтИ", {3}},
+                                           FilterCase{"YoSmallFindsCapital", "ёлки", {1}},
+                                           FilterCase{"YoCapitalFindsBoth", "ЁЖИК", {5}},
+                                           FilterCase{"YeIsNotYo", "ЕЛКИ", {6}},
+                                           FilterCase{"DescriptionOnly", "тумане", {5}},
+                                           FilterCase{"StarAsStored", "мои*ДОКУМЕНТЫ", {2}},
+                                           FilterCase{"SpaceDoesNotFindAStar", "мои документы", {}},
+                                           FilterCase{"EmptyBoxShowsNothing", "", {}},
+                                           FilterCase{"NothingAfterCtrlZ", "hidden", {}},
+                                           FilterCase{"NoMatch", "nothing like it", {}},
+                                           FilterCase{"TextTheCodePageCannotHold", "中文", {}}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(GuiTest, FilterWithNoListFileLeavesListAndLabelsEmpty) {
+    writeBytes("Murvik.txt", "a\r\nb\r\n");
+    startForm();
+    form().Label1->setText("old message");
+    std::filesystem::remove("Murvik.txt");
+    form().Edit1->setText("a");
+    form().Button5->click();
+    EXPECT_EQ(form().ListBox1->Count(), 0);
+    EXPECT_EQ(label1(), "");
+    EXPECT_EQ(label2(), "");
+    EXPECT_FALSE(std::filesystem::exists("Murvik.txt")) << "the filter creates no list file";
+    EXPECT_THAT(errors, IsEmpty());
+}
+
+TEST_F(GuiTest, MoreThan50000MatchesShowTheFirst50001WithAMessageAndOneBeep) {
+    struct {
+        int matching;
+        int shown;
+        bool tooMany;
+    } cases[] = {{50000, 50000, false}, {50001, 50001, true}, {50002, 50001, true}};
+    for (auto c : cases) {
+        std::string data = "other\r\n";
+        for (int i = 0; i < c.matching; ++i)
+            data += "http://x/" + std::to_string(i) + " \xD1\xF1\xFB\xEB\xEA\xE0\r\n"; // Ссылка
+        data += "other\r\n";
+        writeBytes("Murvik.txt", data);
+        startForm();
+        beeps = 0;
+        form().Edit1->setText("ссылка");
+        form().Button5->click();
+        EXPECT_EQ(form().ListBox1->Count(), c.shown) << c.matching;
+        EXPECT_EQ(form().ListBox1->Line(c.shown - 1),
+                  "http://x/" + std::to_string(c.shown - 1) + " \xD1\xF1\xFB\xEB\xEA\xE0");
+        EXPECT_EQ(form().ListBox1->Row(c.shown - 1).fileLine, c.shown);
+        EXPECT_EQ(label1(), c.tooMany ? "Найдено слишком много!" : "") << c.matching;
+        EXPECT_EQ(beeps, c.tooMany ? 1 : 0) << c.matching;
+        EXPECT_EQ(label2(), countText(c.shown));
+    }
+}
+
+TEST_F(GuiTest, ShowAllAfterAFilterBringsBackTheWholeList) {
+    writeBytes("Murvik.txt", fixtureFile());
+    startForm();
+    form().Edit1->setText("САЙТ");
+    form().Button5->click();
+    ASSERT_EQ(form().ListBox1->Count(), 1);
+    form().Label1->setText("left by the filter");
+    QTest::mouseClick(form().Button6, Qt::LeftButton);
+    EXPECT_THAT(listLines(), ElementsAreArray(kLines));
+    for (int i = 0; i < form().ListBox1->Count(); ++i)
+        EXPECT_EQ(form().ListBox1->Row(i).fileLine, i);
+    EXPECT_EQ(label1(), "left by the filter");
+    EXPECT_EQ(label2(), countText(static_cast<int>(kLines.size())));
+}
+
+TEST_F(GuiTest, AFileHeldByAWriterShowsTheErrorAndLeavesTheCountEmpty) {
+    writeBytes("Murvik.txt", fixtureFile());
+    startForm();
+    int writer = open("Murvik.txt", O_RDWR);
+    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+    form().Edit1->setText("example");
+    form().Button5->click();
+    close(writer);
+    EXPECT_THAT(errors, ElementsAre("I/O error 32."));
+    EXPECT_EQ(form().ListBox1->Count(), 0);
+    EXPECT_EQ(label2(), "");
+}
+
+TEST_F(GuiTest, AFilteredLineIsSelectedAsStored) {
+    writeBytes("Murvik.txt", fixtureFile());
+    startForm();
+    form().Edit1->setText("САЙТ");
+    form().Button5->click();
+    clickLine(0);
+    EXPECT_EQ(edit1(), "http://Example.org/Page");
+    EXPECT_EQ(label1(), " Мой Сайт");
+}
+
+TEST_F(GuiTest, DeleteInAFilterResultRemovesThatLineOfTheFile) {
+    const std::string before = "Alpha\r\nbeta Site\r\nGamma\r\nDelta SITE\r\nEpsilon\r\n";
+    writeBytes("Murvik.txt", before);
+    startForm();
+    form().Edit1->setText("site");
+    form().Button5->click();
+    ASSERT_THAT(listLines(), ElementsAre("beta Site", "Delta SITE"));
+    clickLine(1);
+    form().Button8->click();
+    EXPECT_EQ(readBytes("Murvik.txt"), "Alpha\r\nbeta Site\r\nGamma\r\nEpsilon\r\n");
+    EXPECT_THAT(listLines(), ElementsAre("Alpha", "beta Site", "Gamma", "Epsilon"));
+}
