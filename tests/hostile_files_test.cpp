@@ -70,6 +70,15 @@ TEST_F(HostileTest, ASixteenMegabyteLineSurvivesLoadClickAddAndDelete) {
     EXPECT_TRUE(edit1Bytes() == address) << "the box holds the whole address";
     EXPECT_EQ(label1(), " Описание");
 
+    // The filter finds it by the text at its very end, 16 MB into the line,
+    // and shows it whole.
+    form().Edit1->setText("ОПИСАНИЕ");
+    press(form().Button5);
+    ASSERT_EQ(form().ListBox1->Count(), 1);
+    EXPECT_TRUE(form().ListBox1->Line(0) == longLine);
+    EXPECT_EQ(label2(), countText(1));
+    press(form().Button6);
+
     add("added A");
     const std::string afterAdd = "first\r\n" + longLine + "\r\nlast L\r\nadded A\r\n";
     EXPECT_TRUE(readBytes("Murvik.txt") == afterAdd);
@@ -110,6 +119,17 @@ TEST_F(HostileTest, EveryByteValueSurvivesClickAddAndDelete) {
     EXPECT_EQ(edit1Bytes(), shown.address);
     EXPECT_EQ(edit1Bytes().size(), 30u) << "LF, NUL and the other control bytes before the space";
     EXPECT_EQ(toCp1251(label1()), shown.description);
+
+    // The filter finds the line by its NUL and control bytes, and shows it
+    // as stored; the bytes after the Ctrl-Z are no line and match nothing.
+    form().Edit1->setText(fromCp1251(std::string("\0\x01\x02\x03", 4)));
+    press(form().Button5);
+    EXPECT_THAT(listLines(), ElementsAre(line));
+    form().Edit1->setText("NOT A LINE");
+    press(form().Button5);
+    EXPECT_EQ(form().ListBox1->Count(), 0);
+    EXPECT_EQ(label2(), countText(0));
+    press(form().Button6);
 
     // Typed (or pasted) whole, the line is added again. The file ends in a
     // bare CR, and the text starts with an LF: the CR gets an LF of its own
@@ -206,6 +226,12 @@ TEST_F(HostileTest, ADirectoryAsTheListFileIsReportedByEveryCommand) {
     press(form().Button9);
     EXPECT_EQ(label1(), QStringLiteral("Не удалось сохранить в 41200.txt"));
     press(form().Button6);
+    // A directory is no list file: the filter finds nothing, and says nothing.
+    form().Edit1->setText("a");
+    press(form().Button5);
+    EXPECT_EQ(form().ListBox1->Count(), 0);
+    EXPECT_EQ(label1(), "");
+    EXPECT_EQ(label2(), "");
     EXPECT_THAT(errors, ElementsAre("File access denied.", "File access denied."));
     EXPECT_EQ(beeps, 2) << "no backup, no copy";
     EXPECT_TRUE(std::filesystem::is_directory("Murvik.txt"));
@@ -294,6 +320,9 @@ TEST_F(HostileTest, AReadOnlyListFileIsReadAndCopied) {
     EXPECT_THAT(listLines(), ElementsAre("a A", "b B"));
     clickLine(1);
     EXPECT_EQ(edit1(), "b");
+    form().Edit1->setText("B");
+    press(form().Button5);
+    EXPECT_THAT(listLines(), ElementsAre("b B"));
     press(form().Button9);
     EXPECT_EQ(label1(), QStringLiteral("Сохранено в 41200.txt"));
     EXPECT_EQ(readBytes("41200.txt"), "a A\r\nb B\r\n");
@@ -323,6 +352,9 @@ TEST_F(HostileTest, AListFileThatIsASymbolicLinkStaysALink) {
     EXPECT_EQ(std::filesystem::read_symlink("Murvik.txt"), "store/links.txt");
     EXPECT_EQ(readBytes("store/links.txt"), "b B\r\nc C\r\n");
     EXPECT_THAT(listLines(), ElementsAre("b B", "c C"));
+    form().Edit1->setText("c");
+    press(form().Button5);
+    EXPECT_THAT(listLines(), ElementsAre("c C"));
     EXPECT_FALSE(std::filesystem::is_symlink("Murvik.bak"));
     EXPECT_EQ(readBytes("Murvik.bak"), "a A\r\nb B\r\nc C\r\n");
 
@@ -391,6 +423,9 @@ TEST(FullFileSystem, EveryWriteSaysSoAndNothingIsLost) {
                     "add:one*more more",
                     "print",
                     "dump:Murvik.txt",
+                    "filter:SITE000000051",
+                    "print",
+                    "show",
                     "click:0",
                     "delete:0",
                     "bak",
@@ -412,32 +447,34 @@ TEST(FullFileSystem, EveryWriteSaysSoAndNothingIsLost) {
     if (r.exitCode == 77)
         GTEST_SKIP() << "no tmpfs can be mounted here";
     ASSERT_EQ(r.exitCode, 0);
-    ASSERT_EQ(r.views.size(), 5u);
+    ASSERT_EQ(r.views.size(), 6u);
     ASSERT_EQ(r.dumps.size(), 4u);
     ASSERT_EQ(r.listings.size(), 3u);
-    std::vector<std::string> withoutFirst(lines.begin() + 1, lines.end());
+    const DriverView &loaded = r.views[0], &afterAdd = r.views[1], &filtered = r.views[2],
+                     &noBackup = r.views[3], &noNewList = r.views[4], &deleted = r.views[5];
 
-    // Loading needs no room.
-    EXPECT_EQ(r.views[0].lines, lines);
+    // Loading needs no room, nor does the filter.
+    EXPECT_EQ(loaded.lines, lines);
+    EXPECT_EQ(filtered.lines, (std::vector<std::string>{"site0000000510", "site0000000511"}));
+    EXPECT_EQ(filtered.label2, "Ссылок: 2");
     // No room for the new line: the error, and the file and list as they were.
-    EXPECT_EQ(r.views[1].lines, lines);
-    EXPECT_EQ(r.views[1].edit1, "one*more more");
+    EXPECT_EQ(afterAdd.lines, lines);
+    EXPECT_EQ(afterAdd.edit1, "one*more more");
     EXPECT_EQ(r.dumps[0], list);
     // No room for the backup: nothing is deleted; no room for the dated copy.
-    EXPECT_EQ(r.views[2].lines, lines);
-    EXPECT_TRUE(r.views[2].label1.starts_with("Не удалось сохранить в ")) << r.views[2].label1;
+    EXPECT_EQ(noBackup.lines, lines);
+    EXPECT_TRUE(noBackup.label1.starts_with("Не удалось сохранить в ")) << noBackup.label1;
     EXPECT_EQ(r.listings[0], (std::set<std::string>{"Murvik.txt", "filler", "room1", "room2"}));
     // Room for the backup, none for the new list: the error; the list file
     // as it was, the backup whole.
-    EXPECT_EQ(r.views[3].lines, lines);
+    EXPECT_EQ(noNewList.lines, lines);
     EXPECT_EQ(r.dumps[1], list);
     EXPECT_EQ(r.dumps[2], list);
     EXPECT_EQ(r.listings[1],
               (std::set<std::string>{"Murvik.txt", "Murvik.bak", "filler", "room2"}));
     // With room for both, the delete goes through.
-    EXPECT_EQ(r.views[4].lines, withoutFirst);
-    std::string shorter = list.substr(16);
-    EXPECT_EQ(r.dumps[3], shorter);
+    EXPECT_EQ(deleted.lines, std::vector<std::string>(lines.begin() + 1, lines.end()));
+    EXPECT_EQ(r.dumps[3], list.substr(16));
     EXPECT_EQ(r.listings[2], (std::set<std::string>{"Murvik.txt", "Murvik.bak", "filler"}));
 
     EXPECT_EQ(r.errors, (std::vector<std::string>{"I/O error 112.", "I/O error 112."}));
