@@ -6,6 +6,7 @@
 # stand-in pppd through the librasapi32.so beside the program.
 set -euo pipefail
 program=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
 pids=()
 cleanup() { # the program first, then its X server
@@ -34,14 +35,9 @@ pids+=("$pppd_pid")
 for _ in $(seq 100); do [ "$(cat "/proc/$pppd_pid/comm" 2>/dev/null)" = pppd ] && break; sleep 0.05; done
 echo "$pppd_pid" > run/ppp0.pid
 
-# Xvfb picks a free display itself: other test runs may hold some.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" &
-pids+=($!)
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n 1 "$work/display")
-unset QT_QPA_PLATFORM
-for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start ($DISPLAY)"; exit 1; }
+source "$here/start_xvfb.sh"
+start_xvfb
+pids+=("$xvfb_pid")
 
 PATH="$work/bin:$PATH" LIMVAR_PPP_RUN_DIR="$work/run" "$program" &
 app_pid=$!

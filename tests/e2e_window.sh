@@ -4,19 +4,15 @@
 # the title "Лимварь", shows the list, and closes on Esc.
 set -euo pipefail
 program=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
-trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+xvfb_pid=""
+trap '[ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
 printf 'http://example.org Example\r\nftp://files.example.org\r\n' > Murvik.txt
 
-# Xvfb picks a free display itself: other test runs may hold some.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" &
-xvfb_pid=$!
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n 1 "$work/display")
-unset QT_QPA_PLATFORM
-for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start ($DISPLAY)"; exit 1; }
+source "$here/start_xvfb.sh"
+start_xvfb
 
 "$program" &
 app_pid=$!
