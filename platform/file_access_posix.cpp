@@ -65,6 +65,33 @@ bool stillNamed(int fd, const std::string& name) {
            named.st_ino == opened.st_ino;
 }
 
+// Opens the name and takes a flock() lock on it. When another copy renamed a
+// new file over the name while this one waited for the lock, the lock would
+// guard a file nobody reads any more: the file that stands there now is
+// opened and locked instead.
+int openLocked(const std::string& name, int flags, int lockOperation) {
+    const auto deadline = lockDeadline();
+    for (;;) {
+        int fd = open(name.c_str(), flags, 0666);
+        if (fd < 0)
+            throwLastIoError();
+        try {
+            struct stat st;
+            if (fstat(fd, &st) != 0)
+                throwLastIoError();
+            if (S_ISDIR(st.st_mode))
+                throw IoError(kAccessDenied);
+            lockOrThrow(fd, lockOperation, deadline);
+            if (stillNamed(fd, name))
+                return fd;
+        } catch (...) {
+            close(fd); // and the error goes on to the caller
+            throw;
+        }
+        close(fd);
+    }
+}
+
 } // namespace
 
 EntryKind entryKind(const std::string& name) {
@@ -113,31 +140,8 @@ void createEmptyFile(const std::string& name) {
         throwLastIoError();
 }
 
-SharedReadFile::SharedReadFile(const std::string& name) {
-    const auto deadline = lockDeadline();
-    for (;;) {
-        int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            throwLastIoError();
-        try {
-            struct stat st;
-            if (fstat(fd, &st) != 0)
-                throwLastIoError();
-            if (S_ISDIR(st.st_mode))
-                throw IoError(kAccessDenied);
-            lockOrThrow(fd, LOCK_SH, deadline);
-            if (stillNamed(fd, name)) {
-                handle_ = fd;
-                return;
-            }
-        } catch (...) {
-            close(fd);
-            throw;
-        }
-        // Replaced while we waited: read the file that stands there now.
-        close(fd);
-    }
-}
+SharedReadFile::SharedReadFile(const std::string& name)
+    : handle_(openLocked(name, O_RDONLY | O_CLOEXEC, LOCK_SH)) {}
 
 SharedReadFile::~SharedReadFile() {
     close(static_cast<int>(handle_));
@@ -329,28 +333,9 @@ private:
 
 } // namespace
 
-ExclusiveFile::ExclusiveFile(const std::string& name, IfMissing ifMissing) {
-    const int flags = O_RDWR | O_CLOEXEC | (ifMissing == IfMissing::Create ? O_CREAT : 0);
-    const auto deadline = lockDeadline();
-    for (;;) {
-        int fd = open(name.c_str(), flags, 0666);
-        if (fd < 0)
-            throwLastIoError();
-        try {
-            lockOrThrow(fd, LOCK_EX, deadline);
-            if (stillNamed(fd, name)) {
-                handle_ = fd;
-                return;
-            }
-        } catch (...) {
-            close(fd);
-            throw;
-        }
-        // Replaced (or removed) while we waited: the lock guards a file that
-        // no longer stands at the name.
-        close(fd);
-    }
-}
+ExclusiveFile::ExclusiveFile(const std::string& name, IfMissing ifMissing)
+    : handle_(openLocked(name, O_RDWR | O_CLOEXEC | (ifMissing == IfMissing::Create ? O_CREAT : 0),
+                         LOCK_EX)) {}
 
 ExclusiveFile::~ExclusiveFile() {
     close(static_cast<int>(handle_));

@@ -23,13 +23,6 @@ using ::testing::UnorderedElementsAre;
 
 namespace {
 
-std::string crlfLines(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines)
-        out += l + "\r\n";
-    return out;
-}
-
 const std::string kFarTail = "\x1A" + std::string(200, 't'); // a Ctrl-Z far from the end
 
 const QString kCannotStore = QStringLiteral("Эти символы нельзя сохранить в файле!");

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 class TempDir {
 public:
@@ -49,4 +50,12 @@ inline std::set<std::string> folderEntries() {
     for (auto& e : std::filesystem::directory_iterator("."))
         names.insert(e.path().filename().string());
     return names;
+}
+
+// The lines as this program writes them, each ending in CR LF.
+inline std::string crlfLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\r\n";
+    return out;
 }

@@ -14,13 +14,6 @@ using ::testing::IsEmpty;
 
 namespace {
 
-std::string crlfLines(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines)
-        out += l + "\r\n";
-    return out;
-}
-
 std::vector<std::string> numbered(const std::string& prefix, int first, int last) {
     std::vector<std::string> lines;
     for (int i = first; i <= last; ++i)
