@@ -31,21 +31,28 @@ void createEmptyFile(const std::string& name) {
     CloseHandle(h);
 }
 
-SharedReadFile::SharedReadFile(const std::string& name) {
+namespace {
+
+// Opens the file with the given sharing; while another program's open
+// conflicts with it, tries again for a short while, then error 32.
+intptr_t openShared(const std::string& name, DWORD access, DWORD share, DWORD disposition) {
     using Clock = std::chrono::steady_clock;
     auto deadline = Clock::now() + std::chrono::milliseconds(kLockWaitMilliseconds);
     for (;;) {
-        HANDLE h = CreateFileW(widen(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            handle_ = reinterpret_cast<intptr_t>(h);
-            return;
-        }
+        HANDLE h = CreateFileW(widen(name).c_str(), access, share, nullptr, disposition,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE)
+            return reinterpret_cast<intptr_t>(h);
         if (GetLastError() != ERROR_SHARING_VIOLATION || Clock::now() >= deadline)
             throwLastIoError();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
+
+} // namespace
+
+SharedReadFile::SharedReadFile(const std::string& name)
+    : handle_(openShared(name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING)) {}
 
 SharedReadFile::~SharedReadFile() {
     CloseHandle(reinterpret_cast<HANDLE>(handle_));
@@ -212,23 +219,9 @@ void syncFile(const std::wstring& path) {
 // holds the file, and it opens by name afterwards, so it always gets the
 // file that stands there then: no check after opening is needed here.
 // FILE_SHARE_DELETE lets this program rename a new file over the one it holds.
-ExclusiveFile::ExclusiveFile(const std::string& name, IfMissing ifMissing) {
-    using Clock = std::chrono::steady_clock;
-    auto deadline = Clock::now() + std::chrono::milliseconds(kLockWaitMilliseconds);
-    const DWORD disposition = ifMissing == IfMissing::Create ? OPEN_ALWAYS : OPEN_EXISTING;
-    for (;;) {
-        HANDLE h = CreateFileW(widen(name).c_str(), GENERIC_READ | GENERIC_WRITE,
-                               FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, disposition,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            handle_ = reinterpret_cast<intptr_t>(h);
-            return;
-        }
-        if (GetLastError() != ERROR_SHARING_VIOLATION || Clock::now() >= deadline)
-            throwLastIoError();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
+ExclusiveFile::ExclusiveFile(const std::string& name, IfMissing ifMissing)
+    : handle_(openShared(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                         ifMissing == IfMissing::Create ? OPEN_ALWAYS : OPEN_EXISTING)) {}
 
 ExclusiveFile::~ExclusiveFile() {
     CloseHandle(reinterpret_cast<HANDLE>(handle_));
