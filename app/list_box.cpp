@@ -102,3 +102,12 @@ void TListBox::keyPressEvent(QKeyEvent* event) {
     if (ItemIndex() != before)
         emit clicked();
 }
+
+QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
+    // A line the user reaches is selected, whatever modifier is held: Ctrl
+    // does not take the selection away from the line under it.
+    if (index.isValid())
+        return QItemSelectionModel::ClearAndSelect;
+    return QListView::selectionCommand(index, event);
+}

@@ -117,6 +117,17 @@ TEST_F(SelectTest, AClickOnTheSelectedLineShowsItAgain) {
     EXPECT_EQ(label1(), " B");
 }
 
+TEST_F(SelectTest, ACtrlClickOnTheSelectedLineKeepsItSelected) {
+    startWith({"http://a A", "http://b B"});
+    clickLine(1);
+    form().Edit1->setText("typed");
+    TListBox* list = form().ListBox1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualRect(list->links()->index(1)).center());
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(edit1(), "http://b");
+}
+
 TEST_F(SelectTest, SettingTheSelectionFromCodeShowsNothing) {
     startWith({"http://a A", "http://b B"});
     form().ListBox1->SetItemIndex(1);
