@@ -10,7 +10,7 @@ export CCACHE_NOHASHDIR := 1
 # Debian packages the program, its tests and benchmarks need.
 PACKAGES = cmake make g++ clang ccache pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev \
            libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils \
-           imagemagick fonts-dejavu-core clang-format libclang-rt-14-dev xdg-utils hyperfine
+           imagemagick fonts-dejavu-core fonts-dejavu-extra clang-format libclang-rt-14-dev xdg-utils hyperfine
 
 .PHONY: deps build run test bench check-asan fuzz format clean
 
