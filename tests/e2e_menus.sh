@@ -36,19 +36,8 @@ for _ in $(seq 100); do [ "$(cat "/proc/$pppd_pid/comm" 2>/dev/null)" = pppd ] &
 echo "$pppd_pid" > run/ppp0.pid
 
 source "$here/start_xvfb.sh"
-start_xvfb
-pids+=("$xvfb_pid")
-
-PATH="$work/bin:$PATH" LIMVAR_PPP_RUN_DIR="$work/run" "$program" &
-app_pid=$!
-pids+=("$app_pid")
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Лимварь$' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "FAIL: no window titled Лимварь"; exit 1; }
+start_window env PATH="$work/bin:$PATH" LIMVAR_PPP_RUN_DIR="$work/run" "$program"
+pids+=("$xvfb_pid" "$app_pid")
 sleep 0.5
 xdotool windowfocus --sync "$window"
 

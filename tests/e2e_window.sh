@@ -7,22 +7,13 @@ program=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
 xvfb_pid=""
-trap '[ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
+app_pid=""
+trap 'kill $app_pid $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
 printf 'http://example.org Example\r\nftp://files.example.org\r\n' > Murvik.txt
 
 source "$here/start_xvfb.sh"
-start_xvfb
-
-"$program" &
-app_pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Лимварь$' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "FAIL: no window titled Лимварь"; exit 1; }
+start_window "$program"
 sleep 0.5
 
 eval "$(xdotool getwindowgeometry --shell "$window")"

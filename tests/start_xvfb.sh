@@ -1,14 +1,21 @@
-# Sourced by the end-to-end tests: start_xvfb starts an X server (Xvfb) on a
-# display that nothing else uses, exports DISPLAY and sets xvfb_pid. A
-# display whose socket or lock file is left over from a server that was
-# killed is passed by: a new server there would not get the socket, and
-# clients would not reach it.
+# Sourced by the end-to-end tests.
+#
+# start_xvfb starts an X server (Xvfb) on a display that nothing else uses,
+# exports DISPLAY and sets xvfb_pid. A display whose socket or lock file is
+# left over from a server that was killed is passed by: a new server there
+# would not get the socket, and clients would not reach it.
+#
+# start_window CMD... starts an X server and the program in it, and waits
+# for its window titled "Лимварь"; sets xvfb_pid, app_pid and window. A
+# start whose program cannot reach the new server (seen now and then on a
+# loaded machine) is tried again with a new server, three times at most.
 start_xvfb() {
   local n
+  xvfb_log=$(mktemp)
   for _ in $(seq 20); do
     n=$((100 + RANDOM % 5000))
     if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$xvfb_log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 200); do
       kill -0 "$xvfb_pid" 2>/dev/null || break
@@ -23,5 +30,28 @@ start_xvfb() {
     wait "$xvfb_pid" 2>/dev/null || true
   done
   echo "FAIL: no X server could be started"
+  return 1
+}
+
+start_window() {
+  local attempt
+  for attempt in 1 2 3; do
+    start_xvfb || return 1
+    "$@" &
+    app_pid=$!
+    window=""
+    for _ in $(seq 100); do
+      window=$(xdotool search --onlyvisible --name '^Лимварь$' 2>/dev/null | head -n 1 || true)
+      if [ -n "$window" ]; then rm -f "$xvfb_log"; return 0; fi
+      kill -0 "$app_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    echo "attempt $attempt: no window on $DISPLAY; the X server said:"
+    cat "$xvfb_log"
+    rm -f "$xvfb_log"
+    kill "$app_pid" "$xvfb_pid" 2>/dev/null || true
+    wait "$app_pid" "$xvfb_pid" 2>/dev/null || true
+  done
+  echo "FAIL: no window titled Лимварь"
   return 1
 }
