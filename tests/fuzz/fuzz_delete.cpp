@@ -12,15 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-void check(bool ok) {
-    if (!ok)
-        std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t size) {
     if (size < 3)
         return 0;

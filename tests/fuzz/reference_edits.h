@@ -6,6 +6,7 @@
 #include "tests/fuzz/reference_lines.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,4 +80,10 @@ inline std::string referenceRemove(std::string_view data, const ReferenceSpan& l
         out += "\n";
     out += data.substr(line.next);
     return out;
+}
+
+// A fuzzer's finding: the input that breaks a rule ends the run.
+inline void check(bool ok) {
+    if (!ok)
+        std::abort();
 }
