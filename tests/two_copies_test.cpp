@@ -37,6 +37,15 @@ void startTogether(Driver& a, Driver& b) {
     writeBytes("go", "");
 }
 
+// Each copy's last "show" put exactly the file's lines on its screen.
+void expectBothShow(const DriverReport& ra, const DriverReport& rb,
+                    const std::vector<std::string>& inFile) {
+    ASSERT_EQ(ra.views.size(), 1u);
+    ASSERT_EQ(rb.views.size(), 1u);
+    EXPECT_EQ(ra.views[0].lines, inFile);
+    EXPECT_EQ(rb.views[0].lines, inFile);
+}
+
 } // namespace
 
 // Both add lines as fast as they can: every line lands whole, once, and
@@ -64,10 +73,7 @@ TEST(TwoCopies, BothAddingAtOnceLoseNoLineAndMixNone) {
     EXPECT_EQ(startingWith(inFile, "http://a.example/A"), numbered("http://a.example/A", 1, kEach));
     EXPECT_EQ(startingWith(inFile, "http://b.example/B"), numbered("http://b.example/B", 1, kEach));
     EXPECT_EQ(readBytes("Murvik.txt"), crlfLines(inFile)) << "every line whole, with its CR LF";
-    ASSERT_EQ(ra.views.size(), 1u);
-    ASSERT_EQ(rb.views.size(), 1u);
-    EXPECT_EQ(ra.views[0].lines, inFile);
-    EXPECT_EQ(rb.views[0].lines, inFile);
+    expectBothShow(ra, rb, inFile);
 }
 
 // One copy deletes the first line again and again, each time rewriting the
@@ -98,10 +104,7 @@ TEST(TwoCopies, ALineAddedWhileTheOtherDeletesSurvives) {
               numbered("http://new.example/N", 1, kAdds));
     EXPECT_EQ(inFile.size(), expected.size() + kAdds);
     EXPECT_EQ(readBytes("Murvik.txt"), crlfLines(inFile));
-    ASSERT_EQ(ra.views.size(), 1u);
-    ASSERT_EQ(rb.views.size(), 1u);
-    EXPECT_EQ(ra.views[0].lines, inFile);
-    EXPECT_EQ(rb.views[0].lines, inFile);
+    expectBothShow(ra, rb, inFile);
 }
 
 // One copy holds the list file's writer lock, as it does while it writes;
