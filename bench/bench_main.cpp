@@ -1,6 +1,6 @@
 // Benchmarks of the window's commands run inside one QApplication on the
 // offscreen platform.
-#include "app/program.h"
+#include "qt/application_setup.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -2,9 +2,9 @@
 // temporary current directory.
 #pragma once
 
-#include "app/error_dialog.h"
-#include "app/form1.h"
 #include "platform/beep.h"
+#include "qt/error_dialog.h"
+#include "qt/main_window.h"
 #include "tests/temp_dir.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 // One add to, and one delete from, a list at the 50,001-line limit, each
 // with its sync to disk.
-#include "app/list_box.h"
 #include "bench/bench_support.h"
-#include "links/link_commands.h"
+#include "form/link_commands.h"
+#include "qt/list_box.h"
 
 #include <QLineEdit>
 #include <benchmark/benchmark.h>

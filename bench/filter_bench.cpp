@@ -1,9 +1,9 @@
 // "Фильтр" in the window: at the 50,001-match limit, and over a large file
 // where a few hundred lines match and the whole file is read.
-#include "app/accel_label.h"
 #include "bench/bench_support.h"
 #include "bench/news_sample.h"
-#include "links/link_commands.h"
+#include "form/link_commands.h"
+#include "qt/accel_label.h"
 
 #include <QLineEdit>
 #include <benchmark/benchmark.h>

@@ -1,9 +1,9 @@
 // Loading a list at the 50,001-line limit, against the one-by-one fill of a
 // QListWidget that an item-based list needs.
-#include "app/text.h"
 #include "bench/bench_support.h"
-#include "links/link_commands.h"
+#include "form/link_commands.h"
 #include "links/list_file.h"
+#include "qt/cp1251_qstring.h"
 
 #include <QListWidget>
 #include <benchmark/benchmark.h>

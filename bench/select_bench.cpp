@@ -1,10 +1,10 @@
 // A change of the selected line with the list at its 50,001-line limit:
 // the line shown in the address box and the status line, and the local
 // address asked afresh for its label.
-#include "app/form1.h"
-#include "app/list_box.h"
 #include "bench/bench_support.h"
-#include "net/net_commands.h"
+#include "form/net_commands.h"
+#include "qt/list_box.h"
+#include "qt/main_window.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // The main window: layout, captions, keys, menu, greeting, start-up switch
 // and the error box.
-#include "app/app_icon.h"
-#include "app/date_greeting.h"
-#include "app/error_dialog.h"
+#include "form/date_greeting.h"
 #include "platform/clock.h"
 #include "platform/io_error.h"
+#include "qt/app_icon.h"
+#include "qt/error_dialog.h"
 #include "tests/file_permissions.h"
 #include "tests/gui_fixture.h"
 

@@ -1,7 +1,7 @@
 // "Добавить", "Сделать BAK" and "Удалить запись" on the real window: what the
 // user sees, and what lands in the list file and its copies.
-#include "app/text.h"
 #include "platform/clock.h"
+#include "qt/cp1251_qstring.h"
 #include "tests/file_permissions.h"
 #include "tests/file_size_limit.h"
 #include "tests/gui_fixture.h"

@@ -1,8 +1,8 @@
 #include "tests/gui_fixture.h"
 
-#include "app/error_dialog.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
+#include "qt/error_dialog.h"
 
 #include <QTest>
 

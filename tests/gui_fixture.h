@@ -2,9 +2,9 @@
 // error box replaced by a recorder, and helpers to read the controls.
 #pragma once
 
-#include "app/accel_label.h"
-#include "app/form1.h"
-#include "app/list_box.h"
+#include "qt/accel_label.h"
+#include "qt/list_box.h"
+#include "qt/main_window.h"
 #include "tests/temp_dir.h"
 
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 // Runs window tests inside one QApplication on the offscreen platform.
-#include "app/program.h"
+#include "qt/application_setup.h"
 
 #include <QApplication>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // away or becomes a directory while the program runs, a read-only file, a
 // symbolic link, a full file system. Each test says what the user sees and
 // what stays on disk.
-#include "app/text.h"
 #include "links/link_line.h"
+#include "qt/cp1251_qstring.h"
 #include "tests/file_permissions.h"
 #include "tests/gui_fixture.h"
 #include "tests/window_driver.h"

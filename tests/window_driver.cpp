@@ -21,15 +21,15 @@
 // Output lines: "beep", "error TEXT" (as the box shows it), "step N" before
 // step N, and for print: "list N", then "line HEX" per line, "label1 TEXT",
 // "label2 TEXT", "edit1 TEXT", "end".
-#include "app/accel_label.h"
-#include "app/error_dialog.h"
-#include "app/form1.h"
-#include "app/list_box.h"
-#include "app/program.h"
-#include "app/text.h"
 #include "links/list_file.h"
 #include "platform/beep.h"
 #include "platform/file_access.h"
+#include "qt/accel_label.h"
+#include "qt/application_setup.h"
+#include "qt/cp1251_qstring.h"
+#include "qt/error_dialog.h"
+#include "qt/list_box.h"
+#include "qt/main_window.h"
 
 #include <QApplication>
 #include <QLineEdit>

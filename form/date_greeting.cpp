@@ -1,7 +1,7 @@
-#include "app/date_greeting.h"
+#include "form/date_greeting.h"
 
-#include "app/form1.h"
-#include "app/list_box.h"
+#include "qt/list_box.h"
+#include "qt/main_window.h"
 
 std::optional<DateGreeting> greetingFor(const limvar::LocalTime& d) {
     if (d.month == 9 && d.day == 2)

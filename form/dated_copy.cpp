@@ -1,9 +1,9 @@
 // "Сделать BAK": a copy of the list file named by the time of day.
-#include "app/accel_label.h"
-#include "app/form1.h"
 #include "links/list_copies.h"
 #include "platform/beep.h"
 #include "platform/io_error.h"
+#include "qt/accel_label.h"
+#include "qt/main_window.h"
 
 void TForm1::Button9Click() {
     const QString name = QString::fromStdString(limvar::datedCopyName(limvar::localTime()));

@@ -3,7 +3,7 @@
 // raises clicked(); setting the selection from code raises nothing.
 #pragma once
 
-#include "app/link_list_model.h"
+#include "qt/link_list_model.h"
 
 #include <QListView>
 

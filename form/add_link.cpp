@@ -1,11 +1,11 @@
 // "Добавить": the address box's text becomes the list's new last line.
-#include "app/accel_label.h"
-#include "app/form1.h"
-#include "app/list_box.h"
-#include "app/text.h"
-#include "links/link_commands.h"
+#include "form/link_commands.h"
 #include "links/list_file_write.h"
 #include "platform/beep.h"
+#include "qt/accel_label.h"
+#include "qt/cp1251_qstring.h"
+#include "qt/list_box.h"
+#include "qt/main_window.h"
 
 #include <QLineEdit>
 

@@ -1,8 +1,8 @@
 // "Мой IP": the computer's own address in Label3.
-#include "app/accel_label.h"
-#include "app/form1.h"
+#include "form/net_commands.h"
 #include "net/local_address.h"
-#include "net/net_commands.h"
+#include "qt/accel_label.h"
+#include "qt/main_window.h"
 
 void ShowLocalAddress() {
     // Asked afresh every time; without an address the label stays as it was.

@@ -1,4 +1,4 @@
-#include "app/list_box.h"
+#include "qt/list_box.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "app/accel_label.h"
+#include "qt/accel_label.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "app/accel_label.h"
-#include "app/form1.h"
-#include "app/list_box.h"
-#include "links/link_commands.h"
+#include "form/link_commands.h"
 #include "links/list_file.h"
 #include "platform/file_access.h"
+#include "qt/accel_label.h"
+#include "qt/list_box.h"
+#include "qt/main_window.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 // "Удалить запись": the selected line leaves the list and the list file.
-#include "app/accel_label.h"
-#include "app/form1.h"
-#include "app/list_box.h"
-#include "links/link_commands.h"
+#include "form/link_commands.h"
 #include "links/list_copies.h"
 #include "links/list_file_write.h"
 #include "platform/beep.h"
 #include "platform/io_error.h"
+#include "qt/accel_label.h"
+#include "qt/list_box.h"
+#include "qt/main_window.h"
 
 #include <QLineEdit>
 

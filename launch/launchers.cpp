@@ -1,4 +1,4 @@
-#include "net/launchers.h"
+#include "launch/launchers.h"
 
 #include "links/list_file.h"
 #include "platform/file_access.h"

@@ -1,9 +1,9 @@
 // The items of "Сеть" and "Прочее".
-#include "app/form1.h"
+#include "launch/launchers.h"
 #include "net/dialup.h"
-#include "net/launchers.h"
 #include "platform/opener.h"
 #include "platform/program_start.h"
+#include "qt/main_window.h"
 
 void TForm1::N2Click() {
     HangUpDialUp();

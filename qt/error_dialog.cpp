@@ -1,4 +1,4 @@
-#include "app/error_dialog.h"
+#include "qt/error_dialog.h"
 
 #include <QApplication>
 #include <QMessageBox>

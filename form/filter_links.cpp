@@ -1,12 +1,12 @@
 // "Фильтр" and "Показать Все".
-#include "app/accel_label.h"
-#include "app/form1.h"
-#include "app/list_box.h"
-#include "app/text.h"
+#include "form/link_commands.h"
 #include "links/filter_scan.h"
-#include "links/link_commands.h"
 #include "links/list_file.h"
 #include "platform/beep.h"
+#include "qt/accel_label.h"
+#include "qt/cp1251_qstring.h"
+#include "qt/list_box.h"
+#include "qt/main_window.h"
 
 #include <QLineEdit>
 

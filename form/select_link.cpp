@@ -1,13 +1,13 @@
 // Selecting and opening links, and the clipboard buttons.
-#include "app/accel_label.h"
-#include "app/form1.h"
-#include "app/list_box.h"
-#include "app/text.h"
+#include "form/link_commands.h"
+#include "form/net_commands.h"
 #include "links/codepage.h"
-#include "links/link_commands.h"
 #include "links/link_line.h"
-#include "net/net_commands.h"
 #include "platform/opener.h"
+#include "qt/accel_label.h"
+#include "qt/cp1251_qstring.h"
+#include "qt/list_box.h"
+#include "qt/main_window.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
-#include "app/app_icon.h"
-#include "app/form1.h"
-#include "app/program.h"
 #include "platform/command_line.h"
+#include "qt/app_icon.h"
+#include "qt/application_setup.h"
+#include "qt/main_window.h"
 
 #include <QApplication>
 #include <csignal>

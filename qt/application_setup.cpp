@@ -1,7 +1,7 @@
-#include "app/program.h"
+#include "qt/application_setup.h"
 
-#include "app/app_icon.h"
 #include "platform/beep.h"
+#include "qt/app_icon.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,10 +1,10 @@
-#include "app/form1.h"
+#include "qt/main_window.h"
 
-#include "app/accel_label.h"
-#include "app/date_greeting.h"
-#include "app/error_dialog.h"
-#include "app/list_box.h"
-#include "links/link_commands.h"
+#include "form/date_greeting.h"
+#include "form/link_commands.h"
+#include "qt/accel_label.h"
+#include "qt/error_dialog.h"
+#include "qt/list_box.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "app/text.h"
+#include "qt/cp1251_qstring.h"
 
 #include "links/codepage.h"
 
