@@ -53,7 +53,12 @@ const Reverse& reverse() {
 }
 
 void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
+    if (c >= 0x10000) {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
@@ -86,41 +91,120 @@ std::string cp1251ToUtf8(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// The character that starts at s[i], and i moved past it; nothing for a
+// malformed sequence (i then moves one byte).
+std::optional<char32_t> nextUtf8(std::string_view s, std::size_t& i) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    char32_t c;
+    int extra;
+    if (b < 0x80) {
+        c = b;
+        extra = 0;
+    } else if ((b & 0xE0) == 0xC0) {
+        c = b & 0x1F;
+        extra = 1;
+    } else if ((b & 0xF0) == 0xE0) {
+        c = b & 0x0F;
+        extra = 2;
+    } else if ((b & 0xF8) == 0xF0) {
+        c = b & 0x07;
+        extra = 3;
+    } else {
+        ++i;
+        return std::nullopt;
+    }
+    if (i + static_cast<std::size_t>(extra) >= s.size()) {
+        ++i;
+        return std::nullopt;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        unsigned char cont = static_cast<unsigned char>(s[i + k]);
+        if ((cont & 0xC0) != 0x80) {
+            ++i;
+            return std::nullopt;
+        }
+        c = (c << 6) | (cont & 0x3F);
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    return c;
+}
+
+bool isHighSurrogate(char16_t u) {
+    return u >= 0xD800 && u < 0xDC00;
+}
+
+bool isLowSurrogate(char16_t u) {
+    return u >= 0xDC00 && u < 0xE000;
+}
+
+} // namespace
+
 std::optional<std::string> utf8ToCp1251(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
-        unsigned char b = static_cast<unsigned char>(s[i]);
-        char32_t c;
-        int extra;
-        if (b < 0x80) {
-            c = b;
-            extra = 0;
-        } else if ((b & 0xE0) == 0xC0) {
-            c = b & 0x1F;
-            extra = 1;
-        } else if ((b & 0xF0) == 0xE0) {
-            c = b & 0x0F;
-            extra = 2;
-        } else if ((b & 0xF8) == 0xF0) {
-            c = b & 0x07;
-            extra = 3;
-        } else {
-            return std::nullopt;
-        }
-        if (i + static_cast<std::size_t>(extra) >= s.size())
-            return std::nullopt;
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char cont = static_cast<unsigned char>(s[i + k]);
-            if ((cont & 0xC0) != 0x80)
-                return std::nullopt;
-            c = (c << 6) | (cont & 0x3F);
-        }
-        i += static_cast<std::size_t>(extra) + 1;
-        int byte = unicodeToCp1251(c);
+        std::optional<char32_t> c = nextUtf8(s, i);
+        int byte = c ? unicodeToCp1251(*c) : -1;
         if (byte < 0)
             return std::nullopt;
         out += static_cast<char>(byte);
+    }
+    return out;
+}
+
+std::u16string cp1251ToUtf16(std::string_view bytes) {
+    std::u16string out(bytes.size(), u'\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        out[i] = kCp1251ToUnicode[static_cast<unsigned char>(bytes[i])];
+    return out;
+}
+
+std::optional<std::string> utf16ToCp1251(std::u16string_view text) {
+    std::string out(text.size(), '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        int b = unicodeToCp1251(text[i]);
+        // Surrogates are not in the table: a character beyond the first
+        // plane is refused by its first half.
+        if (b < 0 || isHighSurrogate(text[i]) || isLowSurrogate(text[i]))
+            return std::nullopt;
+        out[i] = static_cast<char>(b);
+    }
+    return out;
+}
+
+std::string utf16ToUtf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (isHighSurrogate(text[i]) || isLowSurrogate(text[i])) {
+            c = kReplacement;
+        }
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+std::u16string utf8ToUtf16(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t c = nextUtf8(utf8, i).value_or(kReplacement);
+        if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
+            c = kReplacement;
+        if (c >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
     }
     return out;
 }

@@ -21,4 +21,16 @@ std::string cp1251ToUtf8(std::string_view bytes);
 // not valid UTF-8): such text is never stored with a stand-in character.
 std::optional<std::string> utf8ToCp1251(std::string_view utf8);
 
+// The text of the window's boxes and labels is UTF-16, as both toolkits
+// keep it. Every byte has its character, so the first never fails; the
+// second gives nothing for a character the code page cannot store, a lone
+// surrogate included.
+std::u16string cp1251ToUtf16(std::string_view bytes);
+std::optional<std::string> utf16ToCp1251(std::u16string_view text);
+
+// Between UTF-16 and UTF-8 (the opener's and the error texts' encoding). A
+// lone surrogate or a malformed UTF-8 sequence becomes U+FFFD.
+std::string utf16ToUtf8(std::u16string_view text);
+std::u16string utf8ToUtf16(std::string_view utf8);
+
 } // namespace limvar

@@ -110,6 +110,30 @@ TEST(CodePage, TextItCannotHoldIsRefusedNotReplaced) {
     EXPECT_EQ(limvar::utf8ToCp1251("\xC3"), std::nullopt); // cut short
 }
 
+TEST(CodePage, EveryByteSurvivesTheRoundTripThroughTheBoxesText) {
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    const std::u16string text = limvar::cp1251ToUtf16(all);
+    EXPECT_EQ(text.size(), all.size());
+    EXPECT_EQ(limvar::utf16ToCp1251(text), all);
+    EXPECT_EQ(limvar::cp1251ToUtf16("\xCB\xE8\xEC\xE2\xE0\xF0\xFC"), u"Лимварь");
+}
+
+TEST(CodePage, BoxTextItCannotHoldIsRefused) {
+    EXPECT_EQ(limvar::utf16ToCp1251(u"中文"), std::nullopt);
+    EXPECT_EQ(limvar::utf16ToCp1251(u"a😀"), std::nullopt);
+    EXPECT_EQ(limvar::utf16ToCp1251(std::u16string(1, char16_t(0xD800))), std::nullopt);
+    EXPECT_EQ(limvar::utf16ToCp1251(u"Ёж — «№»"), "\xA8\xE6 \x97 \xAB\xB9\xBB");
+}
+
+TEST(CodePage, BoxTextToUtf8AndBack) {
+    EXPECT_EQ(limvar::utf16ToUtf8(u"http://例え.jp/Ёлка 😀"), "http://例え.jp/Ёлка 😀");
+    EXPECT_EQ(limvar::utf8ToUtf16("http://例え.jp/Ёлка 😀"), u"http://例え.jp/Ёлка 😀");
+    EXPECT_EQ(limvar::utf16ToUtf8(std::u16string(1, char16_t(0xDC00))), "\xEF\xBF\xBD");
+    EXPECT_EQ(limvar::utf8ToUtf16("a\xC3"), u"a\uFFFD");
+}
+
 TEST(ListFile, NameIsMatchedWithoutRegardToCase) {
     TempDir dir;
     EXPECT_FALSE(limvar::listFileExists());
