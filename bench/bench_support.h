@@ -33,16 +33,16 @@ public:
         writeBytes("Murvik.txt", listBytes);
         limvar::setBeepHook([] {});
         setErrorSink([](const QString&) {});
-        form_ = std::make_unique<TForm1>(arguments);
+        form_ = std::make_unique<QtForm1>(arguments);
     }
     ~BenchWindow() {
         form_.reset();
         setErrorSink({});
         limvar::setBeepHook(nullptr);
     }
-    TForm1& form() { return *form_; }
+    QtForm1& form() { return *form_; }
 
 private:
     TempDir dir_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<QtForm1> form_;
 };

@@ -2,6 +2,8 @@
 // with its sync to disk.
 #include "bench/bench_support.h"
 #include "form/link_commands.h"
+#include "links/list_file_write.h"
+#include "qt/controls.h"
 #include "qt/list_box.h"
 
 #include <QLineEdit>
@@ -11,10 +13,10 @@
 // change what an add costs.
 static void BM_AddLink_50001(benchmark::State& state) {
     BenchWindow window(generatedList(50001));
-    TForm1& form = window.form();
+    QtForm1& form = window.form();
     for (auto _ : state) {
         form.Edit1->setText(QStringLiteral("http://www.example.org/new.html Новая страница"));
-        form.Button3Click();
+        form.logic().Button3Click();
     }
 }
 BENCHMARK(BM_AddLink_50001)->Unit(benchmark::kMillisecond);
@@ -23,12 +25,12 @@ BENCHMARK(BM_AddLink_50001)->Unit(benchmark::kMillisecond);
 // that every delete meets 50,001 lines.
 static void BM_DeleteLink_50001(benchmark::State& state) {
     BenchWindow window(generatedList(50001));
-    TForm1& form = window.form();
+    QtForm1& form = window.form();
     for (auto _ : state) {
         form.ListBox1->SetItemIndex(25000);
-        form.Button8Click();
+        form.logic().Button8Click();
         state.PauseTiming();
-        AppendLinkToFile("http://www.example.org/again.html");
+        limvar::appendListLine("http://www.example.org/again.html");
         LoadLinkList();
         state.ResumeTiming();
     }

@@ -4,6 +4,8 @@
 #include "bench/news_sample.h"
 #include "form/link_commands.h"
 #include "qt/accel_label.h"
+#include "qt/controls.h"
+#include "qt/qt_text.h"
 
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
@@ -14,7 +16,7 @@ static void runFilter(benchmark::State& state, const std::string& list, const QS
     window.form().Edit1->setText(text);
     for (auto _ : state)
         FilterLinks();
-    if (countCaption(expected) != window.form().Label2->text())
+    if (qtText(countCaption(expected)) != window.form().Label2->text())
         state.SkipWithError("the filter found another number of lines");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(list.size()));

@@ -3,7 +3,7 @@
 #include "bench/bench_support.h"
 #include "form/link_commands.h"
 #include "links/list_file.h"
-#include "qt/cp1251_qstring.h"
+#include "qt/qt_text.h"
 
 #include <QListWidget>
 #include <benchmark/benchmark.h>

@@ -10,13 +10,13 @@
 
 static void BM_ClickLine_50001(benchmark::State& state) {
     BenchWindow window(generatedList(50001));
-    TForm1& form = window.form();
+    QtForm1& form = window.form();
     int line = 0;
     for (auto _ : state) {
         // A different line each time, spread over the whole list.
         line = (line + 7919) % form.ListBox1->Count();
         form.ListBox1->SetItemIndex(line);
-        form.ListBox1Click();
+        form.logic().ListBox1Click();
     }
 }
 BENCHMARK(BM_ClickLine_50001)->Unit(benchmark::kMicrosecond);

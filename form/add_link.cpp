@@ -1,26 +1,18 @@
 // "Добавить": the address box's text becomes the list's new last line.
+#include "form/form1.h"
 #include "form/link_commands.h"
+#include "form/texts.h"
+#include "links/codepage.h"
 #include "links/list_file_write.h"
-#include "platform/beep.h"
-#include "qt/accel_label.h"
-#include "qt/cp1251_qstring.h"
-#include "qt/list_box.h"
-#include "qt/main_window.h"
-
-#include <QLineEdit>
-
-long long AppendLinkToFile(const std::string& text) {
-    return limvar::appendListLine(text);
-}
 
 void TForm1::Button3Click() {
-    std::optional<std::string> text = toCp1251(Edit1->text());
+    std::optional<std::string> text = limvar::utf16ToCp1251(Edit1->Text());
     // Stored with stand-ins, the link would be lost; better not at all. So
     // with a pasted line break or Ctrl-Z: a CR would end the line inside the
     // text, and a Ctrl-Z would hide it and every line added after it.
     if (!text || text->find_first_of("\r\x1A") != std::string::npos) {
-        limvar::beep();
-        Label1->setText(QStringLiteral("Эти символы нельзя сохранить в файле!"));
+        Beep();
+        Label1->SetCaption(texts::kCannotStore);
         return;
     }
     const std::string& t = *text;
@@ -31,18 +23,18 @@ void TForm1::Button3Click() {
         // such a text is added after one beep.
         const int selected = ListBox1->SelCount();
         if (selected == 0) {
-            limvar::beep();
+            Beep();
             return;
         }
         if (selected != 1)
-            limvar::beep();
+            Beep();
     }
-    const long long fileLine = AppendLinkToFile(t);
+    const long long fileLine = limvar::appendListLine(t);
     const std::size_t space = t.find(' ');
     ListBox1->Add({t, fileLine});
-    Label2->setText(countCaption(ListBox1->Count()));
+    Label2->SetCaption(countCaption(ListBox1->Count()));
     if (space != std::string::npos)
-        Edit1->setText(fromCp1251(std::string_view(t).substr(0, space + 1)));
+        Edit1->SetText(limvar::cp1251ToUtf16(std::string_view(t).substr(0, space + 1)));
     else
-        limvar::beep();
+        Beep();
 }

@@ -3,13 +3,12 @@
 
 #include "platform/clock.h"
 
-#include <QColor>
-#include <QString>
 #include <optional>
+#include <string_view>
 
 struct DateGreeting {
-    QString caption;      // replaces the window caption
-    bool redList = false; // list text red on the clNone background
+    std::u16string_view caption; // replaces the window caption
+    bool redList = false;        // list text red on the clNone background
 };
 
 // The greeting for a date, if any rule matches it.

@@ -1,18 +1,18 @@
 // "Сделать BAK": a copy of the list file named by the time of day.
+#include "form/form1.h"
+#include "form/texts.h"
+#include "links/codepage.h"
 #include "links/list_copies.h"
-#include "platform/beep.h"
 #include "platform/io_error.h"
-#include "qt/accel_label.h"
-#include "qt/main_window.h"
 
 void TForm1::Button9Click() {
-    const QString name = QString::fromStdString(limvar::datedCopyName(limvar::localTime()));
+    const std::string name = limvar::datedCopyName(limvar::localTime());
     try {
-        limvar::copyListFile(name.toStdString());
+        limvar::copyListFile(name);
     } catch (const limvar::IoError&) {
-        limvar::beep();
-        Label1->setText(QStringLiteral("Не удалось сохранить в ") + name);
+        Beep();
+        Label1->SetCaption(std::u16string(texts::kNotSavedTo) + limvar::utf8ToUtf16(name));
         return;
     }
-    Label1->setText(QStringLiteral("Сохранено в ") + name);
+    Label1->SetCaption(std::u16string(texts::kSavedTo) + limvar::utf8ToUtf16(name));
 }

@@ -1,22 +1,18 @@
 // "Фильтр" and "Показать Все".
+#include "form/form1.h"
 #include "form/link_commands.h"
+#include "form/texts.h"
+#include "links/codepage.h"
 #include "links/filter_scan.h"
 #include "links/list_file.h"
-#include "platform/beep.h"
-#include "qt/accel_label.h"
-#include "qt/cp1251_qstring.h"
-#include "qt/list_box.h"
-#include "qt/main_window.h"
-
-#include <QLineEdit>
 
 // The matching lines are shown and kept as stored, not in small letters:
 // they are opened, added and deleted from this list like any other.
 void FilterLinks() {
-    std::optional<std::string> text = toCp1251(Form1->Edit1->text());
+    std::optional<std::string> text = limvar::utf16ToCp1251(Form1->Edit1->Text());
     Form1->ListBox1->Clear();
-    Form1->Label1->setText({});
-    Form1->Label2->setText({});
+    Form1->Label1->SetCaption({});
+    Form1->Label2->SetCaption({});
     if (!limvar::listFileExists())
         return;
     // A character the code page cannot hold is in no line of the file, and
@@ -30,10 +26,10 @@ void FilterLinks() {
     if (found.error)
         throw *found.error;
     if (found.tooMany) {
-        Form1->Label1->setText(QStringLiteral("Найдено слишком много!"));
-        limvar::beep();
+        Form1->Label1->SetCaption(texts::kTooManyFound);
+        Form1->Beep();
     }
-    Form1->Label2->setText(countCaption(Form1->ListBox1->Count()));
+    Form1->Label2->SetCaption(countCaption(Form1->ListBox1->Count()));
 }
 
 void TForm1::Button5Click() {

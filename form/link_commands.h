@@ -2,21 +2,16 @@
 // loading, adding, deleting and filtering links.
 #pragma once
 
-#include <QString>
 #include <string>
 
 // "Ссылок: N", the count caption of Label2.
-QString countCaption(int n);
+std::u16string countCaption(int n);
 
 // Fills ListBox1 from the list file and shows the count in Label2.
 void LoadLinkList();
 
 // Shows the selected line's address in Edit1 and its description in Label1.
 void ShowSelectedLink();
-
-// Appends text, the bytes of Edit1's text, as one line to the list file;
-// returns the new line's index among the file's lines.
-long long AppendLinkToFile(const std::string& text);
 
 // Shows the list file's lines that hold the text of Edit1.
 void FilterLinks();

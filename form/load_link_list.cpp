@@ -1,21 +1,19 @@
+#include "form/form1.h"
 #include "form/link_commands.h"
+#include "form/texts.h"
+#include "links/codepage.h"
 #include "links/list_file.h"
 #include "platform/file_access.h"
-#include "qt/accel_label.h"
-#include "qt/list_box.h"
-#include "qt/main_window.h"
 
-#include <QString>
-
-QString countCaption(int n) {
-    return QStringLiteral("Ссылок: ") + QString::number(n);
+std::u16string countCaption(int n) {
+    return std::u16string(texts::kCountPrefix) + limvar::utf8ToUtf16(std::to_string(n));
 }
 
 void LoadLinkList() {
     if (!limvar::listFileExists()) {
         limvar::createEmptyFile(limvar::kListFileName);
-        Form1->Label1->setText({});
-        Form1->Label2->setText({});
+        Form1->Label1->SetCaption({});
+        Form1->Label2->SetCaption({});
     }
     Form1->ListBox1->Clear();
     limvar::LoadedLines loaded = limvar::readListFile();
@@ -26,6 +24,6 @@ void LoadLinkList() {
         rows.push_back({std::move(bytes), line++});
     Form1->ListBox1->Assign(std::move(rows));
     if (loaded.truncated)
-        Form1->Label1->setText(QStringLiteral("Показано не всё!"));
-    Form1->Label2->setText(countCaption(Form1->ListBox1->Count()));
+        Form1->Label1->SetCaption(texts::kNotAllShown);
+    Form1->Label2->SetCaption(countCaption(Form1->ListBox1->Count()));
 }

@@ -1,12 +1,12 @@
 // The items of "Сеть" and "Прочее".
+#include "form/form1.h"
 #include "launch/launchers.h"
 #include "net/dialup.h"
 #include "platform/opener.h"
 #include "platform/program_start.h"
-#include "qt/main_window.h"
 
 void TForm1::N2Click() {
-    HangUpDialUp();
+    limvar::hangUpDialUp();
 }
 
 void TForm1::N3Click() {

@@ -1,23 +1,18 @@
 // Selecting and opening links, and the clipboard buttons.
+#include "form/form1.h"
 #include "form/link_commands.h"
 #include "form/net_commands.h"
 #include "links/codepage.h"
 #include "links/link_line.h"
 #include "platform/opener.h"
-#include "qt/accel_label.h"
-#include "qt/cp1251_qstring.h"
-#include "qt/list_box.h"
-#include "qt/main_window.h"
-
-#include <QLineEdit>
 
 void ShowSelectedLink() {
     int index = Form1->ListBox1->ItemIndex();
     if (index < 0)
         return;
     limvar::ShownLink shown = limvar::splitLinkLine(Form1->ListBox1->Line(index));
-    Form1->Edit1->setText(fromCp1251(shown.address));
-    Form1->Label1->setText(fromCp1251(shown.description));
+    Form1->Edit1->SetText(limvar::cp1251ToUtf16(shown.address));
+    Form1->Label1->SetCaption(limvar::cp1251ToUtf16(shown.description));
 }
 
 void TForm1::ListBox1Click() {
@@ -34,15 +29,15 @@ void TForm1::ListBox1DblClick() {
 }
 
 void TForm1::Button7Click() {
-    limvar::openWithShell(limvar::DecodeStars(Edit1->text().toStdString()));
+    limvar::openWithShell(limvar::DecodeStars(limvar::utf16ToUtf8(Edit1->Text())));
 }
 
 void TForm1::Button4Click() {
-    Edit1->selectAll();
-    Edit1->copy(); // copies nothing, and so keeps the clipboard, when the box is empty
+    Edit1->SelectAll();
+    Edit1->CopyToClipboard(); // copies nothing, and so keeps the clipboard, when the box is empty
 }
 
 void TForm1::Button1Click() {
-    Edit1->clear();
-    Edit1->paste(); // no text on the clipboard leaves the box empty
+    Edit1->Clear();
+    Edit1->PasteFromClipboard(); // no text on the clipboard leaves the box empty
 }

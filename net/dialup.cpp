@@ -32,7 +32,7 @@ void setDialUpSetup(std::optional<DialUpSetup> setup) {
     testSetup() = std::move(setup);
 }
 
-bool hangUpDialUp(const DialUpSetup& setup) {
+bool hangUpWith(const DialUpSetup& setup) {
     std::unique_ptr<DynamicLibrary> library;
     for (const std::string& name : setup.libraries) {
         library = std::make_unique<DynamicLibrary>(name);
@@ -64,9 +64,9 @@ bool hangUpDialUp(const DialUpSetup& setup) {
     return true;
 }
 
-} // namespace limvar
-
-bool HangUpDialUp() {
-    const auto& setup = limvar::testSetup();
-    return limvar::hangUpDialUp(setup ? *setup : limvar::systemDialUp());
+bool hangUpDialUp() {
+    const auto& setup = testSetup();
+    return hangUpWith(setup ? *setup : systemDialUp());
 }
+
+} // namespace limvar

@@ -22,14 +22,14 @@ DialUpSetup systemDialUp();
 
 // Hangs up when the library reports exactly one connection, then waits;
 // false when it stopped early.
-bool hangUpDialUp(const DialUpSetup& setup);
+bool hangUpWith(const DialUpSetup& setup);
 
 // Tests put their own library and wait in place of the system's; nullopt
 // restores them.
 void setDialUpSetup(std::optional<DialUpSetup> setup);
 
-} // namespace limvar
+// The command of "Отключка": hangUpWith the system's setup (or the one a
+// test set).
+bool hangUpDialUp();
 
-// The command of "Отключка": hangUpDialUp with the system's setup (or the
-// one a test set).
-bool HangUpDialUp();
+} // namespace limvar

@@ -1,5 +1,7 @@
 #include "qt/accel_label.h"
 
+#include "qt/qt_text.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -25,6 +27,10 @@ void AccelLabel::setText(const QString& text) {
     setAccessibleName(stripAccelerators(text));
 }
 
+void AccelLabel::SetCaption(std::u16string_view caption) {
+    setText(qtText(caption));
+}
+
 void AccelLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setClipRect(contentsRect());
@@ -47,5 +53,5 @@ void AccelLabel::mouseReleaseEvent(QMouseEvent* event) {
     pressed_ = false;
     QLabel::mouseReleaseEvent(event);
     if (click)
-        emit clicked();
+        Click();
 }

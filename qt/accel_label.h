@@ -3,18 +3,18 @@
 // character. Its accessible name is the text as shown.
 #pragma once
 
+#include "form/controls.h"
+
 #include <QLabel>
 
-class AccelLabel : public QLabel {
+class AccelLabel : public QLabel, public TLabel {
     Q_OBJECT
 public:
     explicit AccelLabel(QWidget* parent = nullptr);
 
     // Hides QLabel::setText so that the accessible name follows the caption.
     void setText(const QString& text);
-
-signals:
-    void clicked();
+    void SetCaption(std::u16string_view caption) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

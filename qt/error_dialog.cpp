@@ -1,5 +1,8 @@
 #include "qt/error_dialog.h"
 
+#include "form/texts.h"
+#include "qt/qt_text.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -10,23 +13,16 @@ ErrorSink& sink() {
 }
 } // namespace
 
-QString errorDialogText(const QString& message) {
-    if (!message.isEmpty() && message.back().unicode() > u'.')
-        return message + u'.';
-    return message;
-}
-
 void setErrorSink(ErrorSink s) {
     sink() = std::move(s);
 }
 
-void showError(const std::exception& error) {
-    QString text = errorDialogText(QString::fromUtf8(error.what()));
+void showErrorBox(const QString& text) {
     if (sink()) {
         sink()(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Лимварь"), text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, qtText(texts::kTitle), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
 }

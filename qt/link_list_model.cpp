@@ -1,6 +1,6 @@
 #include "qt/link_list_model.h"
 
-#include "qt/cp1251_qstring.h"
+#include "qt/qt_text.h"
 
 namespace {
 // A row is clipped at the list's width anyway; a huge line is shown by its

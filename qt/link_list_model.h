@@ -2,14 +2,11 @@
 // number of the file line it came from. Rows become text only when shown.
 #pragma once
 
+#include "form/controls.h"
+
 #include <QAbstractListModel>
 #include <string>
 #include <vector>
-
-struct LinkRow {
-    std::string bytes;
-    long long fileLine = -1; // index among the list file's lines; -1 unknown
-};
 
 class LinkListModel : public QAbstractListModel {
     Q_OBJECT

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-TListBox::TListBox(QWidget* parent) : QListView(parent), model_(new LinkListModel(this)) {
+QtListBox::QtListBox(QWidget* parent) : QListView(parent), model_(new LinkListModel(this)) {
     setModel(model_);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -14,44 +14,36 @@ TListBox::TListBox(QWidget* parent) : QListView(parent), model_(new LinkListMode
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-void TListBox::Clear() {
+void QtListBox::Clear() {
     model_->assign({});
 }
 
-void TListBox::Assign(std::vector<LinkRow> rows) {
+void QtListBox::Assign(std::vector<LinkRow> rows) {
     model_->assign(std::move(rows));
 }
 
-void TListBox::Insert(int position, LinkRow row) {
-    model_->insert(position, std::move(row));
-}
-
-void TListBox::Add(LinkRow row) {
+void QtListBox::Add(LinkRow row) {
     model_->insert(model_->count(), std::move(row));
 }
 
-void TListBox::Delete(int index) {
+void QtListBox::Delete(int index) {
     model_->remove(index);
 }
 
-int TListBox::Count() const {
+int QtListBox::Count() const {
     return model_->count();
 }
 
-const std::string& TListBox::Line(int index) const {
-    return model_->row(index).bytes;
-}
-
-const LinkRow& TListBox::Row(int index) const {
+const LinkRow& QtListBox::Row(int index) const {
     return model_->row(index);
 }
 
-int TListBox::ItemIndex() const {
+int QtListBox::ItemIndex() const {
     QModelIndexList selected = selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.front().row();
 }
 
-void TListBox::SetItemIndex(int index) {
+void QtListBox::SetItemIndex(int index) {
     if (index < 0 || index >= Count()) {
         selectionModel()->clear();
         return;
@@ -61,50 +53,56 @@ void TListBox::SetItemIndex(int index) {
     scrollTo(i);
 }
 
-void TListBox::Repaint() {
+void QtListBox::Repaint() {
     viewport()->repaint();
 }
 
-void TListBox::SetColor(const QColor& background) {
+void QtListBox::SetColor(TColor background) {
+    setBackground(QColor(background.r, background.g, background.b));
+}
+
+void QtListBox::SetFontColor(TColor text) {
+    setPaletteColor(QPalette::Text, QColor(text.r, text.g, text.b));
+}
+
+void QtListBox::setBackground(const QColor& background) {
+    setPaletteColor(QPalette::Base, background);
+}
+
+void QtListBox::setPaletteColor(QPalette::ColorRole role, const QColor& colour) {
     QPalette p = palette();
-    p.setColor(QPalette::Base, background);
+    p.setColor(role, colour);
     setPalette(p);
 }
 
-void TListBox::SetFontColor(const QColor& text) {
-    QPalette p = palette();
-    p.setColor(QPalette::Text, text);
-    setPalette(p);
-}
-
-void TListBox::mousePressEvent(QMouseEvent* event) {
+void QtListBox::mousePressEvent(QMouseEvent* event) {
     pressedOnLine_ = indexAt(event->pos()).isValid();
     QListView::mousePressEvent(event);
 }
 
-void TListBox::mouseReleaseEvent(QMouseEvent* event) {
+void QtListBox::mouseReleaseEvent(QMouseEvent* event) {
     QListView::mouseReleaseEvent(event);
     bool onLine = pressedOnLine_ && indexAt(event->pos()).isValid();
     pressedOnLine_ = false;
     if (onLine && event->button() == Qt::LeftButton)
-        emit clicked();
+        Click();
 }
 
-void TListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+void QtListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     QListView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
-        emit doubleClicked();
+        DblClick();
 }
 
-void TListBox::keyPressEvent(QKeyEvent* event) {
+void QtListBox::keyPressEvent(QKeyEvent* event) {
     int before = ItemIndex();
     QListView::keyPressEvent(event);
     if (ItemIndex() != before)
-        emit clicked();
+        Click();
 }
 
-QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex& index,
-                                                               const QEvent* event) const {
+QItemSelectionModel::SelectionFlags QtListBox::selectionCommand(const QModelIndex& index,
+                                                                const QEvent* event) const {
     // A line the user reaches is selected, whatever modifier is held: Ctrl
     // does not take the selection away from the line under it.
     if (index.isValid())

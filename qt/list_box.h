@@ -1,41 +1,32 @@
-// The link list: a view over LinkListModel with the list operations the
-// commands use. A click on a line, or a move of the selection by keyboard,
-// raises clicked(); setting the selection from code raises nothing.
+// The link list: a view over LinkListModel that is the form's TListBox. A
+// click on a line, or a move of the selection by keyboard, raises Click();
+// setting the selection from code raises nothing.
 #pragma once
 
+#include "form/controls.h"
 #include "qt/link_list_model.h"
 
 #include <QListView>
 
-class TListBox : public QListView {
+class QtListBox : public QListView, public TListBox {
     Q_OBJECT
 public:
-    explicit TListBox(QWidget* parent = nullptr);
+    explicit QtListBox(QWidget* parent = nullptr);
 
-    void Clear();
-    void Assign(std::vector<LinkRow> rows); // one model update
-    void Insert(int position, LinkRow row);
-    void Add(LinkRow row);
-    void Delete(int index);
-    int Count() const;
-    const std::string& Line(int index) const;
-    const LinkRow& Row(int index) const;
-    // The selected line, -1 when none.
-    int ItemIndex() const;
-    // An index outside the lines selects nothing; no click is raised.
-    void SetItemIndex(int index);
-    // What the list control reports as its number of selected lines: -1 for
-    // a list that allows one selected line at most.
-    int SelCount() const { return -1; }
-    void Repaint();
-    void SetColor(const QColor& background);
-    void SetFontColor(const QColor& text);
+    void Clear() override;
+    void Assign(std::vector<LinkRow> rows) override;
+    void Add(LinkRow row) override;
+    void Delete(int index) override;
+    int Count() const override;
+    const LinkRow& Row(int index) const override;
+    int ItemIndex() const override;
+    void SetItemIndex(int index) override;
+    void Repaint() override;
+    void SetColor(TColor background) override;
+    void SetFontColor(TColor text) override;
 
+    void setBackground(const QColor& background);
     LinkListModel* links() const { return model_; }
-
-signals:
-    void clicked();
-    void doubleClicked();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -46,6 +37,8 @@ protected:
                                                          const QEvent* event) const override;
 
 private:
+    void setPaletteColor(QPalette::ColorRole role, const QColor& colour);
+
     LinkListModel* model_;
     bool pressedOnLine_ = false;
 };

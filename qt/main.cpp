@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
 #endif
     QApplication app(argc, argv);
     setUpApplication(app);
-    TForm1 form(limvar::commandLineArguments(argc, argv));
+    QtForm1 form(limvar::commandLineArguments(argc, argv));
     form.showCentred();
     return app.exec();
 }

@@ -1,10 +1,12 @@
 #include "qt/main_window.h"
 
-#include "form/date_greeting.h"
-#include "form/link_commands.h"
+#include "form/texts.h"
+#include "platform/beep.h"
 #include "qt/accel_label.h"
+#include "qt/controls.h"
 #include "qt/error_dialog.h"
 #include "qt/list_box.h"
+#include "qt/qt_text.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -14,8 +16,6 @@
 #include <QShortcut>
 #include <QStyle>
 #include <limits>
-
-TForm1* Form1 = nullptr;
 
 namespace {
 
@@ -37,12 +37,12 @@ void fitCaption(QPushButton* b) {
         b->setFont(f);
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry,
-                        const QString& hint = {}) {
-    auto* b = new QPushButton(caption, parent);
+QtButton* makeButton(QWidget* parent, const char* name, texts::Text caption, QRect geometry,
+                     texts::Text hint = {}) {
+    auto* b = new QtButton(qtText(caption), parent);
     b->setObjectName(QLatin1String(name));
     b->setGeometry(geometry);
-    b->setToolTip(hint);
+    b->setToolTip(qtText(hint));
     // Enter and Space press the focused button; no button is the default.
     b->setAutoDefault(true);
     b->setDefault(false);
@@ -67,12 +67,10 @@ QFont pixelFont(int pixels, bool bold = false) {
 
 } // namespace
 
-TForm1::TForm1(std::string arguments, QWidget* parent)
-    : QMainWindow(parent), arguments_(std::move(arguments)) {
-    Form1 = this;
+QtForm1::QtForm1(std::string arguments, QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Лимварь"));
-    setWindowIconText(QStringLiteral("Лимварь")); // the title where the caption is a greeting
+    setWindowTitle(qtText(texts::kTitle));
+    setWindowIconText(qtText(texts::kTitle)); // the title where the caption is a greeting
     setWindowIcon(QApplication::windowIcon());
     // A single border: system menu and minimise, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -80,16 +78,35 @@ TForm1::TForm1(std::string arguments, QWidget* parent)
                    Qt::WindowCloseButtonHint);
     createControls();
     createMenu();
-    bindEvents();
-    FormCreate();
+    bindKeys();
+    form_ = std::make_unique<TForm1>(
+        TForm1Controls{*this,    *ListBox1, *Edit1,   *Label1,  *Label2,  *Label3,  *Button1,
+                       *Button2, *Button3,  *Button4, *Button5, *Button6, *Button7, *Button8,
+                       *Button9, *N2,       *N3,      *N4,      *N6,      *N7,      *N8,
+                       *ZELT1,   *N10,      *N12,     *N13},
+        std::move(arguments));
 }
 
-TForm1::~TForm1() {
-    if (Form1 == this)
-        Form1 = nullptr;
+// The form goes first: its controls' events stop reaching it.
+QtForm1::~QtForm1() = default;
+
+void QtForm1::SetCaption(std::u16string_view caption) {
+    setWindowTitle(qtText(caption));
 }
 
-void TForm1::createControls() {
+void QtForm1::Close() {
+    close();
+}
+
+void QtForm1::Beep() {
+    limvar::beep();
+}
+
+void QtForm1::ShowErrorBox(std::u16string_view text) {
+    showErrorBox(qtText(text));
+}
+
+void QtForm1::createControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(kClientWidth, kClientHeight);
@@ -99,13 +116,13 @@ void TForm1::createControls() {
 
     const QColor infoBk = palette().color(QPalette::ToolTipBase);
 
-    ListBox1 = new TListBox(client);
+    ListBox1 = new QtListBox(client);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setGeometry(8, 8, 393, 177);
-    ListBox1->SetColor(infoBk);
+    ListBox1->setBackground(infoBk);
     ListBox1->setFont(pixelFont(11));
 
-    Edit1 = new QLineEdit(client);
+    Edit1 = new QtEdit(client);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(8, 192, 361, 21);
     // A line of any length fits whole (the default stops at 32,767).
@@ -114,27 +131,25 @@ void TForm1::createControls() {
     editPalette.setColor(QPalette::Base, infoBk);
     Edit1->setPalette(editPalette);
 
-    Button7 = makeButton(client, "Button7", QStringLiteral(">>"), {368, 189, 33, 25},
-                         QStringLiteral("Открыть Ссылку"));
+    Button7 = makeButton(client, "Button7", texts::kOpen, {368, 189, 33, 25}, texts::kOpenHint);
     Button7->setFont(pixelFont(13, true));
     fitCaption(Button7);
 
     Label3 = makeLabel(client, "Label3", {320, 216, 81, 13});
-    Label3->setText(QStringLiteral("Мой IP"));
-    Label3->setToolTip(QStringLiteral("Мой IP"));
+    Label3->setText(qtText(texts::kMyIp));
+    Label3->setToolTip(qtText(texts::kMyIp));
     Label1 = makeLabel(client, "Label1", {13, 224, 292, 25});
     Label1->setFont(pixelFont(11, true));
     Label2 = makeLabel(client, "Label2", {320, 232, 73, 17});
 
-    Button1 = makeButton(client, "Button1", QStringLiteral("Вставить"), {8, 256, 94, 25},
-                         QStringLiteral("Вставить содержимое буфера"));
-    Button5 = makeButton(client, "Button5", QStringLiteral("Фильтр"), {108, 256, 94, 25});
-    Button4 = makeButton(client, "Button4", QStringLiteral("Копировать"), {210, 256, 94, 25});
-    Button9 = makeButton(client, "Button9", QStringLiteral("Сделать BAK"), {312, 256, 94, 25});
-    Button3 = makeButton(client, "Button3", QStringLiteral("Добавить"), {8, 288, 94, 25});
-    Button6 = makeButton(client, "Button6", QStringLiteral("Показать Все"), {108, 288, 94, 25});
-    Button8 = makeButton(client, "Button8", QStringLiteral("Удалить запись"), {210, 288, 94, 25});
-    Button2 = makeButton(client, "Button2", QStringLiteral("Закрыть"), {312, 288, 94, 25});
+    Button1 = makeButton(client, "Button1", texts::kInsert, {8, 256, 94, 25}, texts::kInsertHint);
+    Button5 = makeButton(client, "Button5", texts::kFilter, {108, 256, 94, 25});
+    Button4 = makeButton(client, "Button4", texts::kCopy, {210, 256, 94, 25});
+    Button9 = makeButton(client, "Button9", texts::kMakeBak, {312, 256, 94, 25});
+    Button3 = makeButton(client, "Button3", texts::kAdd, {8, 288, 94, 25});
+    Button6 = makeButton(client, "Button6", texts::kShowAll, {108, 288, 94, 25});
+    Button8 = makeButton(client, "Button8", texts::kDelete, {210, 288, 94, 25});
+    Button2 = makeButton(client, "Button2", texts::kClose, {312, 288, 94, 25});
 
     // The tab order, from "Закрыть" (first) to "Сделать BAK" (last).
     QWidget* order[] = {Button2, Button3, Edit1,    Button4, Button1, Button5,
@@ -143,66 +158,34 @@ void TForm1::createControls() {
         setTabOrder(order[i], order[i + 1]);
 }
 
-void TForm1::createMenu() {
+void QtForm1::createMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    N1 = MainMenu1->addMenu(QStringLiteral("Сеть"));
-    N1->setObjectName(QStringLiteral("N1"));
-    N3 = N1->addAction(QStringLiteral("Тарвика"));
-    N4 = N1->addAction(QStringLiteral("ЗоМоГо"));
-    N6 = N1->addAction(QStringLiteral("Эльборат"));
-    N8 = N1->addAction(QStringLiteral("Zoruzavezer"));
-    N7 = N1->addAction(QStringLiteral("Яндекс"));
-    N5 = N1->addSeparator();
-    N2 = N1->addAction(QStringLiteral("Отключка"));
-    N9 = MainMenu1->addMenu(QStringLiteral("Прочее"));
-    N9->setObjectName(QStringLiteral("N9"));
-    ZELT1 = N9->addAction(QStringLiteral("ZELT"));
-    N10 = N9->addAction(QStringLiteral("Извлечь ссылки"));
-    N12 = N9->addAction(QStringLiteral("Редактировать"));
-    N13 = N9->addAction(QStringLiteral("Вельдочка"));
-    const std::pair<QAction*, const char*> names[] = {
-        {N2, "N2"}, {N3, "N3"},       {N4, "N4"},   {N5, "N5"},   {N6, "N6"},  {N7, "N7"},
-        {N8, "N8"}, {ZELT1, "ZELT1"}, {N10, "N10"}, {N12, "N12"}, {N13, "N13"}};
-    for (auto [action, name] : names)
+    auto item = [this](QMenu* menu, const char* name, texts::Text caption) {
+        auto* action = new QtMenuItem(qtText(caption), menu);
         action->setObjectName(QLatin1String(name));
+        menu->addAction(action);
+        return action;
+    };
+    N1 = MainMenu1->addMenu(qtText(texts::kNetMenu));
+    N1->setObjectName(QStringLiteral("N1"));
+    N3 = item(N1, "N3", texts::kTarvika);
+    N4 = item(N1, "N4", texts::kZomogo);
+    N6 = item(N1, "N6", texts::kElborat);
+    N8 = item(N1, "N8", texts::kZoruzavezer);
+    N7 = item(N1, "N7", texts::kYandex);
+    N5 = N1->addSeparator();
+    N5->setObjectName(QStringLiteral("N5"));
+    N2 = item(N1, "N2", texts::kHangUp);
+    N9 = MainMenu1->addMenu(qtText(texts::kOtherMenu));
+    N9->setObjectName(QStringLiteral("N9"));
+    ZELT1 = item(N9, "ZELT1", texts::kZelt);
+    N10 = item(N9, "N10", texts::kExtractLinks);
+    N12 = item(N9, "N12", texts::kEdit);
+    N13 = item(N9, "N13", texts::kWelda);
 }
 
-void TForm1::bindEvents() {
-    auto bind = [this](QPushButton* button, void (TForm1::*handler)()) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler] { runHandler([&] { (this->*handler)(); }); });
-    };
-    bind(Button1, &TForm1::Button1Click);
-    bind(Button2, &TForm1::Button2Click);
-    bind(Button3, &TForm1::Button3Click);
-    bind(Button4, &TForm1::Button4Click);
-    bind(Button5, &TForm1::Button5Click);
-    bind(Button6, &TForm1::Button6Click);
-    bind(Button7, &TForm1::Button7Click);
-    bind(Button8, &TForm1::Button8Click);
-    bind(Button9, &TForm1::Button9Click);
-
-    connect(ListBox1, &TListBox::clicked, this, [this] { runHandler([&] { ListBox1Click(); }); });
-    connect(ListBox1, &TListBox::doubleClicked, this,
-            [this] { runHandler([&] { ListBox1DblClick(); }); });
-    connect(Label3, &AccelLabel::clicked, this, [this] { runHandler([&] { Label3Click(); }); });
-
-    auto bindItem = [this](QAction* item, void (TForm1::*handler)()) {
-        connect(item, &QAction::triggered, this,
-                [this, handler] { runHandler([&] { (this->*handler)(); }); });
-    };
-    bindItem(N3, &TForm1::N3Click);
-    bindItem(N4, &TForm1::N5Click);
-    bindItem(N6, &TForm1::N6Click);
-    bindItem(N8, &TForm1::N7Click);
-    bindItem(N7, &TForm1::N7Click);
-    bindItem(N2, &TForm1::N2Click);
-    bindItem(ZELT1, &TForm1::ZELT1Click);
-    bindItem(N10, &TForm1::N10Click);
-    bindItem(N12, &TForm1::N12Click);
-    bindItem(N13, &TForm1::N13Click);
-
+void QtForm1::bindKeys() {
     // Esc without Shift, Ctrl or Alt, anywhere in the window, presses
     // "Закрыть".
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -210,14 +193,7 @@ void TForm1::bindEvents() {
     connect(esc, &QShortcut::activated, Button2, &QPushButton::click);
 }
 
-void TForm1::FormCreate() {
-    runHandler([] { ShowDateGreeting(); });
-    if (arguments_.find("/1") != std::string::npos)
-        return;
-    runHandler([] { LoadLinkList(); });
-}
-
-void TForm1::showCentred() {
+void QtForm1::showCentred() {
     adjustSize();
     setFixedSize(sizeHint());
     const QRect screen =
@@ -227,8 +203,4 @@ void TForm1::showCentred() {
     move(frame.topLeft());
     show();
     Button2->setFocus(Qt::OtherFocusReason);
-}
-
-void TForm1::Button2Click() {
-    close();
 }

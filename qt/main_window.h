@@ -1,88 +1,72 @@
-// The main window: every control, the menu, and the event handlers bound to
-// them. The link and address routines reach the controls through Form1.
+// The Qt face of the main window: every control as a Qt widget, placed and
+// styled, the menu, the keys; the form's logic (TForm1) runs over them.
 #pragma once
 
+#include "form/controls.h"
+#include "form/form1.h"
+
 #include <QMainWindow>
+#include <memory>
 #include <string>
 
-class QAction;
-class QLineEdit;
 class QMenu;
-class QPushButton;
 class AccelLabel;
-class TListBox;
+class QtButton;
+class QtEdit;
+class QtListBox;
+class QtMenuItem;
 
-class TForm1 : public QMainWindow {
+class QtForm1 : public QMainWindow, public TWindow {
     Q_OBJECT
 public:
     // arguments: the command line after the program's own path.
-    explicit TForm1(std::string arguments = {}, QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit QtForm1(std::string arguments = {}, QWidget* parent = nullptr);
+    ~QtForm1() override;
 
     // Centres the window on its screen and shows it with the focus on
     // "Закрыть".
     void showCentred();
 
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QLineEdit* Edit1;
-    QPushButton* Button4;
-    QPushButton* Button1;
-    QPushButton* Button5;
-    QPushButton* Button6;
-    QPushButton* Button7;
+    TForm1& logic() { return *form_; }
+
+    void SetCaption(std::u16string_view caption) override;
+    void Close() override;
+    void Beep() override;
+    void ShowErrorBox(std::u16string_view text) override;
+
+    QtButton* Button2;
+    QtButton* Button3;
+    QtEdit* Edit1;
+    QtButton* Button4;
+    QtButton* Button1;
+    QtButton* Button5;
+    QtButton* Button6;
+    QtButton* Button7;
     AccelLabel* Label1;
-    TListBox* ListBox1;
+    QtListBox* ListBox1;
     AccelLabel* Label2;
-    QPushButton* Button8;
-    QPushButton* Button9;
+    QtButton* Button8;
+    QtButton* Button9;
     QMenuBar* MainMenu1;
     QMenu* N1;
-    QAction* N2;
-    QAction* N3;
-    QAction* N4;
-    QAction* N6;
-    QAction* N7;
+    QtMenuItem* N2;
+    QtMenuItem* N3;
+    QtMenuItem* N4;
+    QtMenuItem* N6;
+    QtMenuItem* N7;
     QAction* N5;
-    QAction* N8;
+    QtMenuItem* N8;
     QMenu* N9;
-    QAction* ZELT1;
-    QAction* N10;
-    QAction* N12;
-    QAction* N13;
+    QtMenuItem* ZELT1;
+    QtMenuItem* N10;
+    QtMenuItem* N12;
+    QtMenuItem* N13;
     AccelLabel* Label3;
-
-    // Event handlers, each defined in the room its command belongs to.
-    void FormCreate();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    void Button7Click();
-    void Button8Click();
-    void Button9Click();
-    void ListBox1Click();
-    void ListBox1DblClick();
-    void Label3Click();
-    void N2Click();
-    void N3Click();
-    void N5Click();
-    void N6Click();
-    void N7Click();
-    void ZELT1Click();
-    void N10Click();
-    void N12Click();
-    void N13Click();
 
 private:
     void createControls();
     void createMenu();
-    void bindEvents();
+    void bindKeys();
 
-    std::string arguments_;
+    std::unique_ptr<TForm1> form_;
 };
-
-// The one main window; set from the moment it is allocated.
-extern TForm1* Form1;

@@ -71,7 +71,7 @@ TEST_P(HangUp, CallsResultWaitAndFreeing) {
     const HangUpCase& c = GetParam();
     ScopedEnv script("FAKE_RAS_SCRIPT", std::string(c.script));
     Waits waits;
-    EXPECT_EQ(hangUpDialUp(recordingSetup({c.library}, waits, log)), c.hungUp);
+    EXPECT_EQ(hangUpWith(recordingSetup({c.library}, waits, log)), c.hungUp);
     EXPECT_EQ(readBytes(log), c.calls);
     EXPECT_FALSE(isLoaded(c.library));
     if (c.hungUp) {
@@ -107,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HangUp, TheFirstLibraryThatLoadsIsUsed) {
     ScopedEnv script("FAKE_RAS_SCRIPT", std::string("connections=1"));
     Waits waits;
-    EXPECT_TRUE(
-        hangUpDialUp(recordingSetup({"/nonexistent/librasapi32.so", FAKE_RAS}, waits, log)));
+    EXPECT_TRUE(hangUpWith(recordingSetup({"/nonexistent/librasapi32.so", FAKE_RAS}, waits, log)));
     EXPECT_EQ(readBytes(log), std::string("load\n") + kEnumCall + "hangup 4096\nfree\n");
 }
 
@@ -147,7 +146,7 @@ protected:
         return reinterpret_cast<ras::HangUp>(library.symbol(ras::kHangUpName))(handle);
     }
 
-    bool hangUp(Waits& waits) { return hangUpDialUp(recordingSetup({RASAPI32}, waits)); }
+    bool hangUp(Waits& waits) { return hangUpWith(recordingSetup({RASAPI32}, waits)); }
 
     TempDir dir;
     std::filesystem::path run = dir.path() / "run";

@@ -1,13 +1,11 @@
-// "Добавить", "Сделать BAK" and "Удалить запись" on the real window: what the
+// "Добавить", "Сделать BAK" and "Удалить запись" on the window in memory: what the
 // user sees, and what lands in the list file and its copies.
+#include "links/codepage.h"
 #include "platform/clock.h"
-#include "qt/cp1251_qstring.h"
 #include "tests/file_permissions.h"
 #include "tests/file_size_limit.h"
-#include "tests/gui_fixture.h"
+#include "tests/form_fixture.h"
 
-#include <QPushButton>
-#include <QTest>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -25,24 +23,18 @@ namespace {
 
 const std::string kFarTail = "\x1A" + std::string(200, 't'); // a Ctrl-Z far from the end
 
-const QString kCannotStore = QStringLiteral("Эти символы нельзя сохранить в файле!");
-const QString kNoBackup = QStringLiteral("Нет копии Murvik.bak, запись не удалена!");
-const QString kNothingSelected = QStringLiteral("А удалять-то что?! Ни хуя не отмечено!");
-const QString kChangedElsewhere = QStringLiteral("Файл изменён, нажмите «Показать Все»");
+const std::string kCannotStore = std::string("Эти символы нельзя сохранить в файле!");
+const std::string kNoBackup = std::string("Нет копии Murvik.bak, запись не удалена!");
+const std::string kNothingSelected = std::string("А удалять-то что?! Ни хуя не отмечено!");
+const std::string kChangedElsewhere = std::string("Файл изменён, нажмите «Показать Все»");
 
 } // namespace
 
-class EditTest : public GuiTest {
+class EditTest : public FormTest {
 protected:
-    void press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    void add(const QString& text) {
-        form().Edit1->setText(text);
+    void add(const std::string& text) {
+        type(text);
         press(form().Button3);
-    }
-    // The whole message can be read in the status line.
-    void expectLabel1Fits() {
-        EXPECT_LE(form().Label1->fontMetrics().horizontalAdvance(label1()), form().Label1->width())
-            << label1().toStdString();
     }
 };
 
@@ -68,16 +60,16 @@ TEST_P(AddLink, StoresTheTextInTheFileAndTheList) {
     if (c.before)
         writeBytes("Murvik.txt", *c.before);
     startForm(c.before ? "" : "/1");
-    form().Label1->setText("kept");
-    add(QString::fromUtf8(c.typed));
+    form().Label1.SetCaption(u"kept");
+    add(std::string(c.typed));
     EXPECT_EQ(readBytes("Murvik.txt"), c.after);
     EXPECT_THAT(listLines(), ElementsAreArray(c.list));
-    EXPECT_EQ(edit1(), QString::fromUtf8(c.boxAfter));
-    EXPECT_EQ(beeps, c.beeps);
+    EXPECT_EQ(edit1(), std::string(c.boxAfter));
+    EXPECT_EQ(beeps(), c.beeps);
     EXPECT_EQ(label1(), "kept");
     EXPECT_EQ(label2(), countText(static_cast<int>(c.list.size())));
-    EXPECT_EQ(form().ListBox1->ItemIndex(), -1) << "the new line is not selected";
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(form().ListBox1.ItemIndex(), -1) << "the new line is not selected";
+    EXPECT_TRUE(errors().empty());
     // The list shows what the next load reads from the file.
     press(form().Button6);
     EXPECT_THAT(listLines(), ElementsAreArray(c.list));
@@ -140,16 +132,15 @@ class AddUnstorable : public EditTest, public ::testing::WithParamInterface<cons
 TEST_P(AddUnstorable, TextTheCodePageCannotHoldIsRefused) {
     writeBytes("Murvik.txt", "a\r\n");
     startForm();
-    const QString typed = QString::fromUtf8(GetParam());
-    form().Edit1->setText(typed);
+    const std::string typed = std::string(GetParam());
+    type(typed);
     press(form().Button3);
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(label1(), kCannotStore);
-    expectLabel1Fits();
     EXPECT_EQ(readBytes("Murvik.txt"), "a\r\n");
     EXPECT_THAT(listLines(), ElementsAre("a"));
     EXPECT_EQ(edit1(), typed);
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(errors().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, AddUnstorable,
@@ -163,8 +154,8 @@ TEST_F(EditTest, EveryStorableByteSurvivesTheBoxAndTheFile) {
     for (int b = 1; b < 256; ++b)
         if (b != '\r' && b != '\n' && b != 0x1A)
             bytes += static_cast<char>(b);
-    form().Edit1->setText(fromCp1251(bytes));
-    ASSERT_EQ(toCp1251(edit1()), bytes) << "the box keeps every character";
+    typeBytes(bytes);
+    ASSERT_EQ(edit1Bytes(), bytes) << "the box keeps every character";
     press(form().Button3);
     EXPECT_EQ(readBytes("Murvik.txt"), bytes + "\r\n");
     EXPECT_THAT(listLines(), ElementsAre(bytes));
@@ -183,29 +174,29 @@ TEST_F(EditTest, AClickedAddressAddedAgainKeepsItsBytes) {
     writeBytes("Murvik.txt", line + "\r\n");
     startForm();
     clickLine(0);
-    ASSERT_EQ(toCp1251(edit1()), address);
+    ASSERT_EQ(edit1Bytes(), address);
     press(form().Button3);
     EXPECT_EQ(readBytes("Murvik.txt"), line + "\r\n" + address + "\r\n");
     EXPECT_THAT(listLines(), ElementsAre(line, address));
-    EXPECT_EQ(beeps, 2) << "a long text, and no space to keep in the box";
+    EXPECT_EQ(beeps(), 2) << "a long text, and no space to keep in the box";
 }
 
 TEST_F(EditTest, AFailedAddLeavesFileListAndBoxAsTheyWere) {
     const std::string before = "a\r\nb\r\n";
     writeBytes("Murvik.txt", before);
     startForm();
-    form().Edit1->setText("http://new.example.org/page Новая");
+    type("http://new.example.org/page Новая");
     {
         FileSizeLimit noRoom(before.size() + 5);
         ASSERT_TRUE(noRoom.active());
         press(form().Button3);
     }
-    EXPECT_THAT(errors, ElementsAre("I/O error 112."));
+    EXPECT_THAT(errors(), ElementsAre("I/O error 112."));
     EXPECT_EQ(readBytes("Murvik.txt"), before);
     EXPECT_THAT(listLines(), ElementsAre("a", "b"));
     EXPECT_EQ(label2(), countText(2));
     EXPECT_EQ(edit1(), "http://new.example.org/page Новая");
-    EXPECT_EQ(beeps, 1) << "only the beep before adding";
+    EXPECT_EQ(beeps(), 1) << "only the beep before adding";
 }
 
 TEST_F(EditTest, AddToAReadOnlyListFileIsRefused) {
@@ -214,7 +205,7 @@ TEST_F(EditTest, AddToAReadOnlyListFileIsRefused) {
     ObeyFilePermissions asAUser;
     chmod("Murvik.txt", 0444);
     add("b c");
-    EXPECT_THAT(errors, ElementsAre("File access denied."));
+    EXPECT_THAT(errors(), ElementsAre("File access denied."));
     EXPECT_EQ(readBytes("Murvik.txt"), "a\r\n");
     EXPECT_THAT(listLines(), ElementsAre("a"));
 }
@@ -226,7 +217,7 @@ TEST_F(EditTest, AddWhileAnotherProgramWritesIsError32) {
     ASSERT_EQ(flock(writer, LOCK_EX), 0);
     add("b c");
     close(writer);
-    EXPECT_THAT(errors, ElementsAre("I/O error 32."));
+    EXPECT_THAT(errors(), ElementsAre("I/O error 32."));
     EXPECT_EQ(readBytes("Murvik.txt"), "a\r\n");
     EXPECT_THAT(listLines(), ElementsAre("a"));
 }
@@ -250,10 +241,10 @@ TEST_P(DatedCopy, IsNamedByTheTimeOfDay) {
     startForm();
     limvar::setFixedLocalTime(GetParam().time);
     press(form().Button9);
-    EXPECT_EQ(label1(), QStringLiteral("Сохранено в ") + GetParam().file);
+    EXPECT_EQ(label1(), std::string("Сохранено в ") + GetParam().file);
     EXPECT_EQ(readBytes(GetParam().file), list);
     EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", GetParam().file));
-    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(beeps(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -311,11 +302,10 @@ TEST_P(DatedCopyFault, SaysTheCopyWasNotMade) {
         press(form().Button9);
         chmod(".", 0755);
     }
-    EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(label1(), QStringLiteral("Не удалось сохранить в 31459.txt"));
-    expectLabel1Fits();
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_EQ(label1(), std::string("Не удалось сохранить в 31459.txt"));
     EXPECT_EQ(folderEntries(), before);
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(errors().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -348,17 +338,17 @@ TEST_P(DeleteLink, RemovesTheSelectedLineAndRestoresTheSelection) {
     writeBytes("Murvik.txt", before);
     startForm();
     clickLine(c.selected);
-    form().Label1->setText("shown");
+    form().Label1.SetCaption(u"shown");
     press(form().Button8);
     EXPECT_EQ(readBytes("Murvik.txt"), crlfLines(c.left));
     EXPECT_EQ(readBytes("Murvik.bak"), before);
     EXPECT_THAT(listLines(), ElementsAreArray(c.left));
-    EXPECT_EQ(form().ListBox1->ItemIndex(), c.selectedAfter);
+    EXPECT_EQ(form().ListBox1.ItemIndex(), c.selectedAfter);
     EXPECT_EQ(label2(), countText(static_cast<int>(c.left.size())));
     EXPECT_EQ(edit1(), "");
     EXPECT_EQ(label1(), "");
-    EXPECT_EQ(beeps, 0);
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_TRUE(errors().empty());
     EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", "Murvik.bak"));
 }
 
@@ -376,7 +366,7 @@ TEST_F(EditTest, DeleteWithNothingSelectedRefreshesTheBackupOnly) {
     writeBytes("Murvik.bak", "stale");
     startForm();
     press(form().Button8);
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(label1(), kNothingSelected);
     EXPECT_EQ(readBytes("Murvik.txt"), "a\r\nb\r\n");
     EXPECT_EQ(readBytes("Murvik.bak"), "a\r\nb\r\n");
@@ -389,15 +379,15 @@ TEST_F(EditTest, DeleteInAFilterViewLeavesTheHiddenLinesAndTheirCase) {
     const std::string before = "Alpha\r\nbeta Site\r\nGamma\r\nDelta SITE\r\nEpsilon\r\n";
     writeBytes("Murvik.txt", before);
     startForm();
-    form().ListBox1->Assign({{"beta Site", 1}, {"Delta SITE", 3}});
+    form().ListBox1.Assign({{"beta Site", 1}, {"Delta SITE", 3}});
     clickLine(1);
     press(form().Button8);
     EXPECT_EQ(readBytes("Murvik.txt"), "Alpha\r\nbeta Site\r\nGamma\r\nEpsilon\r\n");
     EXPECT_EQ(readBytes("Murvik.bak"), before);
     EXPECT_THAT(listLines(), ElementsAre("Alpha", "beta Site", "Gamma", "Epsilon"));
-    EXPECT_EQ(form().ListBox1->ItemIndex(), 1);
+    EXPECT_EQ(form().ListBox1.ItemIndex(), 1);
     EXPECT_EQ(label2(), countText(4));
-    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(EditTest, DeleteInAPartlyLoadedListKeepsTheLinesNotShown) {
@@ -406,16 +396,16 @@ TEST_F(EditTest, DeleteInAPartlyLoadedListKeepsTheLinesNotShown) {
         before += "line" + std::to_string(i) + "\r\n";
     writeBytes("Murvik.txt", before);
     startForm();
-    ASSERT_EQ(form().ListBox1->Count(), 50001);
+    ASSERT_EQ(form().ListBox1.Count(), 50001);
     clickLine(2);
     press(form().Button8);
     std::string expected = before;
     expected.erase(expected.find("line2\r\n"), 7);
     EXPECT_EQ(readBytes("Murvik.txt"), expected);
-    EXPECT_EQ(form().ListBox1->Count(), 50001);
-    EXPECT_EQ(form().ListBox1->Line(2), "line3");
-    EXPECT_EQ(form().ListBox1->Line(50000), "line50001");
-    EXPECT_EQ(form().ListBox1->ItemIndex(), 2);
+    EXPECT_EQ(form().ListBox1.Count(), 50001);
+    EXPECT_EQ(form().ListBox1.Line(2), "line3");
+    EXPECT_EQ(form().ListBox1.Line(50000), "line50001");
+    EXPECT_EQ(form().ListBox1.ItemIndex(), 2);
     EXPECT_EQ(label1(), "Показано не всё!");
 }
 
@@ -435,11 +425,11 @@ TEST_F(EditTest, ALineJustAddedCanBeDeletedPastTheLoadLimit) {
     writeBytes("Murvik.txt", before);
     startForm();
     add("new line");
-    ASSERT_EQ(form().ListBox1->Line(50001), "new line");
+    ASSERT_EQ(form().ListBox1.Line(50001), "new line");
     clickLine(50001);
     press(form().Button8);
     EXPECT_EQ(readBytes("Murvik.txt"), before);
-    EXPECT_EQ(form().ListBox1->Count(), 50001);
+    EXPECT_EQ(form().ListBox1.Count(), 50001);
 }
 
 TEST_F(EditTest, DeleteAfterAnotherProgramMovedTheLineWritesNothing) {
@@ -448,12 +438,11 @@ TEST_F(EditTest, DeleteAfterAnotherProgramMovedTheLineWritesNothing) {
     writeBytes("Murvik.txt", "new\r\na\r\nb\r\nc\r\n");
     clickLine(1);
     press(form().Button8);
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(label1(), kChangedElsewhere);
-    expectLabel1Fits();
     EXPECT_EQ(readBytes("Murvik.txt"), "new\r\na\r\nb\r\nc\r\n");
     EXPECT_THAT(listLines(), ElementsAre("a", "b", "c"));
-    EXPECT_EQ(form().ListBox1->ItemIndex(), 1);
+    EXPECT_EQ(form().ListBox1.ItemIndex(), 1);
     // As asked: show all, then the same line goes.
     press(form().Button6);
     clickLine(2);
@@ -470,7 +459,7 @@ TEST_F(EditTest, DeleteKeepsALineAnotherProgramAddedAtTheEnd) {
     press(form().Button8);
     EXPECT_EQ(readBytes("Murvik.txt"), "a\r\nc\r\nd\r\n");
     EXPECT_THAT(listLines(), ElementsAre("a", "c", "d"));
-    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(beeps(), 0);
 }
 
 struct BackupFault {
@@ -500,14 +489,13 @@ TEST_P(DeleteWithoutBackup, ChangesNothing) {
         press(form().Button8);
         chmod(".", 0755);
     }
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(label1(), kNoBackup);
-    expectLabel1Fits();
     EXPECT_EQ(readBytes("Murvik.txt"), before);
     EXPECT_THAT(listLines(), ElementsAre("a", "b", "c"));
-    EXPECT_EQ(form().ListBox1->ItemIndex(), 1);
+    EXPECT_EQ(form().ListBox1.ItemIndex(), 1);
     EXPECT_EQ(folderEntries(), entries);
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(errors().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -525,7 +513,7 @@ TEST_F(EditTest, DeleteFromAReadOnlyListFileIsReportedAndLosesNothing) {
     ObeyFilePermissions asAUser;
     chmod("Murvik.txt", 0444);
     press(form().Button8);
-    EXPECT_THAT(errors, ElementsAre("File access denied."));
+    EXPECT_THAT(errors(), ElementsAre("File access denied."));
     EXPECT_EQ(readBytes("Murvik.txt"), "a\r\nb\r\n");
     EXPECT_EQ(readBytes("Murvik.bak"), "a\r\nb\r\n");
     EXPECT_THAT(listLines(), ElementsAre("a", "b"));

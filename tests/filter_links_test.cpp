@@ -1,8 +1,6 @@
-// "Фильтр" and "Показать Все" in the window.
-#include "tests/gui_fixture.h"
+// "Фильтр" and "Показать Все" on the window in memory.
+#include "tests/form_fixture.h"
 
-#include <QPushButton>
-#include <QTest>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -38,7 +36,7 @@ std::string fixtureFile() {
 
 struct FilterCase {
     const char* name;
-    QString text;
+    std::string text;
     std::vector<long long> lines; // indices into kLines
 };
 
@@ -46,23 +44,16 @@ void PrintTo(const FilterCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-// Types into a box key by key, as a keyboard of any layout would.
-void typeText(QLineEdit* box, const QString& text) {
-    for (QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-}
-
-class FilterTable : public GuiTest, public ::testing::WithParamInterface<FilterCase> {};
+class FilterTable : public FormTest, public ::testing::WithParamInterface<FilterCase> {};
 
 } // namespace
 
 TEST_P(FilterTable, ShowsTheMatchingLinesAsStoredWithTheCount) {
     writeBytes("Murvik.txt", fixtureFile());
     startForm();
-    form().Label1->setText("old message");
-    form().Edit1->clear();
-    typeText(form().Edit1, GetParam().text);
-    QTest::mouseClick(form().Button5, Qt::LeftButton);
+    form().Label1.SetCaption(u"old message");
+    type(GetParam().text);
+    press(form().Button5);
 
     std::vector<std::string> expected;
     std::vector<long long> expectedFileLines;
@@ -72,14 +63,14 @@ TEST_P(FilterTable, ShowsTheMatchingLinesAsStoredWithTheCount) {
     }
     EXPECT_THAT(listLines(), ElementsAreArray(expected));
     std::vector<long long> fileLines;
-    for (int i = 0; i < form().ListBox1->Count(); ++i)
-        fileLines.push_back(form().ListBox1->Row(i).fileLine);
+    for (int i = 0; i < form().ListBox1.Count(); ++i)
+        fileLines.push_back(form().ListBox1.Row(i).fileLine);
     EXPECT_THAT(fileLines, ElementsAreArray(expectedFileLines)) << "each row knows its file line";
     EXPECT_EQ(label1(), "");
     EXPECT_EQ(label2(), countText(static_cast<int>(expected.size())));
     EXPECT_EQ(edit1(), GetParam().text) << "the address box keeps the text";
-    EXPECT_EQ(beeps, 0);
-    EXPECT_THAT(errors, IsEmpty());
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_THAT(errors(), IsEmpty());
     EXPECT_EQ(readBytes("Murvik.txt"), fixtureFile());
 }
 
@@ -101,21 +92,21 @@ INSTANTIATE_TEST_SUITE_P(Filters, FilterTable,
                                            FilterCase{"TextTheCodePageCannotHold", "中文", {}}),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(GuiTest, FilterWithNoListFileLeavesListAndLabelsEmpty) {
+TEST_F(FormTest, FilterWithNoListFileLeavesListAndLabelsEmpty) {
     writeBytes("Murvik.txt", "a\r\nb\r\n");
     startForm();
-    form().Label1->setText("old message");
+    form().Label1.SetCaption(u"old message");
     std::filesystem::remove("Murvik.txt");
-    form().Edit1->setText("a");
-    form().Button5->click();
-    EXPECT_EQ(form().ListBox1->Count(), 0);
+    type("a");
+    press(form().Button5);
+    EXPECT_EQ(form().ListBox1.Count(), 0);
     EXPECT_EQ(label1(), "");
     EXPECT_EQ(label2(), "");
     EXPECT_FALSE(std::filesystem::exists("Murvik.txt")) << "the filter creates no list file";
-    EXPECT_THAT(errors, IsEmpty());
+    EXPECT_THAT(errors(), IsEmpty());
 }
 
-TEST_F(GuiTest, MoreThan50000MatchesShowTheFirst50001WithAMessageAndOneBeep) {
+TEST_F(FormTest, MoreThan50000MatchesShowTheFirst50001WithAMessageAndOneBeep) {
     struct {
         int matching;
         int shown;
@@ -128,66 +119,66 @@ TEST_F(GuiTest, MoreThan50000MatchesShowTheFirst50001WithAMessageAndOneBeep) {
         data += "other\r\n";
         writeBytes("Murvik.txt", data);
         startForm();
-        beeps = 0;
-        form().Edit1->setText("ссылка");
-        form().Button5->click();
-        EXPECT_EQ(form().ListBox1->Count(), c.shown) << c.matching;
-        EXPECT_EQ(form().ListBox1->Line(c.shown - 1),
+        beeps() = 0;
+        type("ссылка");
+        press(form().Button5);
+        EXPECT_EQ(form().ListBox1.Count(), c.shown) << c.matching;
+        EXPECT_EQ(form().ListBox1.Line(c.shown - 1),
                   "http://x/" + std::to_string(c.shown - 1) + " \xD1\xF1\xFB\xEB\xEA\xE0");
-        EXPECT_EQ(form().ListBox1->Row(c.shown - 1).fileLine, c.shown);
+        EXPECT_EQ(form().ListBox1.Row(c.shown - 1).fileLine, c.shown);
         EXPECT_EQ(label1(), c.tooMany ? "Найдено слишком много!" : "") << c.matching;
-        EXPECT_EQ(beeps, c.tooMany ? 1 : 0) << c.matching;
+        EXPECT_EQ(beeps(), c.tooMany ? 1 : 0) << c.matching;
         EXPECT_EQ(label2(), countText(c.shown));
     }
 }
 
-TEST_F(GuiTest, ShowAllAfterAFilterBringsBackTheWholeList) {
+TEST_F(FormTest, ShowAllAfterAFilterBringsBackTheWholeList) {
     writeBytes("Murvik.txt", fixtureFile());
     startForm();
-    form().Edit1->setText("САЙТ");
-    form().Button5->click();
-    ASSERT_EQ(form().ListBox1->Count(), 1);
-    form().Label1->setText("left by the filter");
-    QTest::mouseClick(form().Button6, Qt::LeftButton);
+    type("САЙТ");
+    press(form().Button5);
+    ASSERT_EQ(form().ListBox1.Count(), 1);
+    form().Label1.SetCaption(u"left by the filter");
+    press(form().Button6);
     EXPECT_THAT(listLines(), ElementsAreArray(kLines));
-    for (int i = 0; i < form().ListBox1->Count(); ++i)
-        EXPECT_EQ(form().ListBox1->Row(i).fileLine, i);
+    for (int i = 0; i < form().ListBox1.Count(); ++i)
+        EXPECT_EQ(form().ListBox1.Row(i).fileLine, i);
     EXPECT_EQ(label1(), "left by the filter");
     EXPECT_EQ(label2(), countText(static_cast<int>(kLines.size())));
 }
 
-TEST_F(GuiTest, AFileHeldByAWriterShowsTheErrorAndLeavesTheCountEmpty) {
+TEST_F(FormTest, AFileHeldByAWriterShowsTheErrorAndLeavesTheCountEmpty) {
     writeBytes("Murvik.txt", fixtureFile());
     startForm();
     int writer = open("Murvik.txt", O_RDWR);
     ASSERT_EQ(flock(writer, LOCK_EX), 0);
-    form().Edit1->setText("example");
-    form().Button5->click();
+    type("example");
+    press(form().Button5);
     close(writer);
-    EXPECT_THAT(errors, ElementsAre("I/O error 32."));
-    EXPECT_EQ(form().ListBox1->Count(), 0);
+    EXPECT_THAT(errors(), ElementsAre("I/O error 32."));
+    EXPECT_EQ(form().ListBox1.Count(), 0);
     EXPECT_EQ(label2(), "");
 }
 
-TEST_F(GuiTest, AFilteredLineIsSelectedAsStored) {
+TEST_F(FormTest, AFilteredLineIsSelectedAsStored) {
     writeBytes("Murvik.txt", fixtureFile());
     startForm();
-    form().Edit1->setText("САЙТ");
-    form().Button5->click();
+    type("САЙТ");
+    press(form().Button5);
     clickLine(0);
     EXPECT_EQ(edit1(), "http://Example.org/Page");
     EXPECT_EQ(label1(), " Мой Сайт");
 }
 
-TEST_F(GuiTest, DeleteInAFilterResultRemovesThatLineOfTheFile) {
+TEST_F(FormTest, DeleteInAFilterResultRemovesThatLineOfTheFile) {
     const std::string before = "Alpha\r\nbeta Site\r\nGamma\r\nDelta SITE\r\nEpsilon\r\n";
     writeBytes("Murvik.txt", before);
     startForm();
-    form().Edit1->setText("site");
-    form().Button5->click();
+    type("site");
+    press(form().Button5);
     ASSERT_THAT(listLines(), ElementsAre("beta Site", "Delta SITE"));
     clickLine(1);
-    form().Button8->click();
+    press(form().Button8);
     EXPECT_EQ(readBytes("Murvik.txt"), "Alpha\r\nbeta Site\r\nGamma\r\nEpsilon\r\n");
     EXPECT_THAT(listLines(), ElementsAre("Alpha", "beta Site", "Gamma", "Epsilon"));
 }

@@ -25,9 +25,9 @@ void GuiTest::TearDown() {
     limvar::setFixedLocalTime(std::nullopt);
 }
 
-TForm1& GuiTest::startForm(const std::string& arguments) {
+QtForm1& GuiTest::startForm(const std::string& arguments) {
     form_.reset();
-    form_ = std::make_unique<TForm1>(arguments);
+    form_ = std::make_unique<QtForm1>(arguments);
     form_->showCentred();
     return *form_;
 }
@@ -40,11 +40,14 @@ std::vector<std::string> GuiTest::listLines() const {
 }
 
 void GuiTest::clickLine(int index) {
-    TListBox* list = form_->ListBox1;
-    QRect r = list->visualRect(list->links()->index(index));
+    QtListBox* list = form_->ListBox1;
     list->scrollTo(list->links()->index(index));
-    r = list->visualRect(list->links()->index(index));
+    const QRect r = list->visualRect(list->links()->index(index));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+void GuiTest::press(QPushButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 QString countText(int n) {

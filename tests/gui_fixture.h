@@ -1,13 +1,15 @@
-// A test of the real window: a fresh current directory, beeps counted, the
-// error box replaced by a recorder, and helpers to read the controls.
+// A test of the Qt face: the real window in a fresh current directory, beeps
+// counted, the error box replaced by a recorder, and the user's moves.
 #pragma once
 
 #include "qt/accel_label.h"
+#include "qt/controls.h"
 #include "qt/list_box.h"
 #include "qt/main_window.h"
 #include "tests/temp_dir.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,13 +22,14 @@ protected:
     void TearDown() override;
 
     // Creates the window as the program does at start (FormCreate runs).
-    TForm1& startForm(const std::string& arguments = {});
-    TForm1& form() { return *form_; }
+    QtForm1& startForm(const std::string& arguments = {});
+    QtForm1& form() { return *form_; }
 
     // The list's lines as bytes, in order.
     std::vector<std::string> listLines() const;
-    // Clicks on a line as the user would.
+    // Clicks on a line, or a button, as the user would.
     void clickLine(int index);
+    static void press(QPushButton* button);
     QString label1() const { return form_->Label1->text(); }
     QString label2() const { return form_->Label2->text(); }
     QString edit1() const { return form_->Edit1->text(); }
@@ -37,7 +40,7 @@ protected:
     TempDir dir;
 
 private:
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<QtForm1> form_;
 };
 
 // "Ссылок: N"

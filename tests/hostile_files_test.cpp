@@ -3,16 +3,12 @@
 // away or becomes a directory while the program runs, a read-only file, a
 // symbolic link, a full file system. Each test says what the user sees and
 // what stays on disk.
+#include "links/codepage.h"
 #include "links/link_line.h"
-#include "qt/cp1251_qstring.h"
 #include "tests/file_permissions.h"
-#include "tests/gui_fixture.h"
+#include "tests/form_fixture.h"
 #include "tests/window_driver.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QPushButton>
-#include <QTest>
 #include <fcntl.h>
 #include <filesystem>
 #include <sched.h>
@@ -27,28 +23,21 @@ using ::testing::UnorderedElementsAre;
 
 namespace {
 
-std::set<std::string> entriesOf(const std::string& folder) {
-    std::set<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator(folder))
-        names.insert(e.path().filename().string());
-    return names;
-}
-
-const QString kNoBackup = QStringLiteral("Нет копии Murvik.bak, запись не удалена!");
-const QString kChangedElsewhere = QStringLiteral("Файл изменён, нажмите «Показать Все»");
+const std::string kNoBackup = std::string("Нет копии Murvik.bak, запись не удалена!");
+const std::string kChangedElsewhere = std::string("Файл изменён, нажмите «Показать Все»");
 
 } // namespace
 
-class HostileTest : public GuiTest {
+class HostileTest : public FormTest {
 protected:
-    void press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    void add(const QString& text) {
-        form().Edit1->setText(text);
+    void add(const std::string& text) {
+        type(text);
         press(form().Button3);
     }
-    void addBytes(const std::string& bytes) { add(fromCp1251(bytes)); }
-    // The box's text as bytes (empty when it holds what the file cannot).
-    std::string edit1Bytes() const { return toCp1251(edit1()).value_or(""); }
+    void addBytes(const std::string& bytes) {
+        typeBytes(bytes);
+        press(form().Button3);
+    }
 };
 
 // A line of 16 MB: it loads, a click shows it whole, and an add and a
@@ -61,21 +50,21 @@ TEST_F(HostileTest, ASixteenMegabyteLineSurvivesLoadClickAddAndDelete) {
     const std::string longLine = address + description;
     writeBytes("Murvik.txt", "first\r\n" + longLine + "\r\nlast L\r\n");
     startForm();
-    ASSERT_EQ(form().ListBox1->Count(), 3);
+    ASSERT_EQ(form().ListBox1.Count(), 3);
     EXPECT_EQ(label2(), countText(3));
-    EXPECT_TRUE(form().ListBox1->Line(1) == longLine);
+    EXPECT_TRUE(form().ListBox1.Line(1) == longLine);
 
     clickLine(1);
-    EXPECT_EQ(edit1().size(), static_cast<qsizetype>(address.size()));
+    EXPECT_EQ(form().Edit1.Text().size(), address.size());
     EXPECT_TRUE(edit1Bytes() == address) << "the box holds the whole address";
     EXPECT_EQ(label1(), " Описание");
 
     // The filter finds it by the text at its very end, 16 MB into the line,
     // and shows it whole.
-    form().Edit1->setText("ОПИСАНИЕ");
+    type("ОПИСАНИЕ");
     press(form().Button5);
-    ASSERT_EQ(form().ListBox1->Count(), 1);
-    EXPECT_TRUE(form().ListBox1->Line(0) == longLine);
+    ASSERT_EQ(form().ListBox1.Count(), 1);
+    EXPECT_TRUE(form().ListBox1.Line(0) == longLine);
     EXPECT_EQ(label2(), countText(1));
     press(form().Button6);
 
@@ -87,10 +76,10 @@ TEST_F(HostileTest, ASixteenMegabyteLineSurvivesLoadClickAddAndDelete) {
     press(form().Button8);
     EXPECT_TRUE(readBytes("Murvik.txt") == longLine + "\r\nlast L\r\nadded A\r\n");
     EXPECT_TRUE(readBytes("Murvik.bak") == afterAdd);
-    ASSERT_EQ(form().ListBox1->Count(), 3);
-    EXPECT_TRUE(form().ListBox1->Line(0) == longLine);
+    ASSERT_EQ(form().ListBox1.Count(), 3);
+    EXPECT_TRUE(form().ListBox1.Line(0) == longLine);
     EXPECT_EQ(label2(), countText(3));
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(errors().empty());
     EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", "Murvik.bak"));
 }
 
@@ -118,16 +107,16 @@ TEST_F(HostileTest, EveryByteValueSurvivesClickAddAndDelete) {
     const limvar::ShownLink shown = limvar::splitLinkLine(line);
     EXPECT_EQ(edit1Bytes(), shown.address);
     EXPECT_EQ(edit1Bytes().size(), 30u) << "LF, NUL and the other control bytes before the space";
-    EXPECT_EQ(toCp1251(label1()), shown.description);
+    EXPECT_EQ(limvar::utf16ToCp1251(form().Label1.caption), shown.description);
 
     // The filter finds the line by its NUL and control bytes, and shows it
     // as stored; the bytes after the Ctrl-Z are no line and match nothing.
-    form().Edit1->setText(fromCp1251(std::string("\0\x01\x02\x03", 4)));
+    typeBytes(std::string("\0\x01\x02\x03", 4));
     press(form().Button5);
     EXPECT_THAT(listLines(), ElementsAre(line));
-    form().Edit1->setText("NOT A LINE");
+    type("NOT A LINE");
     press(form().Button5);
-    EXPECT_EQ(form().ListBox1->Count(), 0);
+    EXPECT_EQ(form().ListBox1.Count(), 0);
     EXPECT_EQ(label2(), countText(0));
     press(form().Button6);
 
@@ -148,7 +137,7 @@ TEST_F(HostileTest, EveryByteValueSurvivesClickAddAndDelete) {
     EXPECT_EQ(readBytes("Murvik.txt"), line + "\r\n" + line + "\r\n" + "\x1A" + hidden);
     EXPECT_EQ(readBytes("Murvik.bak"), afterAdd);
     EXPECT_THAT(listLines(), ElementsAre(line, line));
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(errors().empty());
 }
 
 // A text pasted with a line break or a Ctrl-Z in it is not added: the CR
@@ -159,15 +148,15 @@ class PastedText : public HostileTest, public ::testing::WithParamInterface<cons
 TEST_P(PastedText, WithALineBreakOrCtrlZIsNotAdded) {
     writeBytes("Murvik.txt", "a A\r\n");
     startForm();
-    QApplication::clipboard()->setText(QString::fromUtf8(GetParam()));
+    form().clipboard.text = limvar::utf8ToUtf16(GetParam());
     press(form().Button1);
-    ASSERT_EQ(edit1(), QString::fromUtf8(GetParam())) << "the box holds what was pasted";
+    ASSERT_EQ(edit1(), std::string(GetParam())) << "the box holds what was pasted";
     press(form().Button3);
-    EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(label1(), QStringLiteral("Эти символы нельзя сохранить в файле!"));
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_EQ(label1(), std::string("Эти символы нельзя сохранить в файле!"));
     EXPECT_EQ(readBytes("Murvik.txt"), "a A\r\n");
     EXPECT_THAT(listLines(), ElementsAre("a A"));
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(errors().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PastedText,
@@ -177,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, PastedText,
 TEST_F(HostileTest, APastedLfIsKeptInTheLine) {
     writeBytes("Murvik.txt", "a A\r\n");
     startForm();
-    QApplication::clipboard()->setText("http://x.ru X\nY");
+    form().clipboard.text = u"http://x.ru X\nY";
     press(form().Button1);
     press(form().Button3);
     EXPECT_EQ(readBytes("Murvik.txt"), "a A\r\nhttp://x.ru X\nY\r\n");
@@ -194,9 +183,7 @@ TEST_F(HostileTest, AUtf8ByteOrderMarkBelongsToTheFirstLineAndStays) {
     writeBytes("Murvik.txt", before);
     startForm();
     ASSERT_THAT(listLines(), ElementsAre(first, "http://b.ru Б"));
-    QAbstractItemModel* model = form().ListBox1->model();
-    EXPECT_EQ(model->data(model->index(0, 0)).toString(), fromCp1251(first));
-    EXPECT_TRUE(model->data(model->index(0, 0)).toString().startsWith("п»їhttps://"));
+    EXPECT_TRUE(limvar::cp1251ToUtf8(form().ListBox1.Line(0)).starts_with("п»їhttps://"));
     clickLine(0);
     EXPECT_EQ(edit1Bytes(), "\xEF\xBB\xBFhttps://пример.рф");
 
@@ -207,7 +194,7 @@ TEST_F(HostileTest, AUtf8ByteOrderMarkBelongsToTheFirstLineAndStays) {
     EXPECT_THAT(listLines(), ElementsAre(first, "c d"));
     press(form().Button9);
     EXPECT_EQ(readBytes("41200.txt"), first + "\r\nc d\r\n") << "the dated copy, byte for byte";
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(errors().empty());
 }
 
 // A directory named "Murvik.txt": no command writes into it, beside it or
@@ -215,25 +202,25 @@ TEST_F(HostileTest, AUtf8ByteOrderMarkBelongsToTheFirstLineAndStays) {
 TEST_F(HostileTest, ADirectoryAsTheListFileIsReportedByEveryCommand) {
     std::filesystem::create_directory("Murvik.txt");
     startForm();
-    EXPECT_THAT(errors, ElementsAre("File access denied."));
-    errors.clear();
+    EXPECT_THAT(errors(), ElementsAre("File access denied."));
+    form().window.errors.clear();
     add("a b");
-    EXPECT_THAT(errors, ElementsAre("File access denied."));
-    EXPECT_EQ(form().ListBox1->Count(), 0);
+    EXPECT_THAT(errors(), ElementsAre("File access denied."));
+    EXPECT_EQ(form().ListBox1.Count(), 0);
     EXPECT_EQ(edit1(), "a b");
     press(form().Button8);
     EXPECT_EQ(label1(), kNoBackup);
     press(form().Button9);
-    EXPECT_EQ(label1(), QStringLiteral("Не удалось сохранить в 41200.txt"));
+    EXPECT_EQ(label1(), std::string("Не удалось сохранить в 41200.txt"));
     press(form().Button6);
     // A directory is no list file: the filter finds nothing, and says nothing.
-    form().Edit1->setText("a");
+    type("a");
     press(form().Button5);
-    EXPECT_EQ(form().ListBox1->Count(), 0);
+    EXPECT_EQ(form().ListBox1.Count(), 0);
     EXPECT_EQ(label1(), "");
     EXPECT_EQ(label2(), "");
-    EXPECT_THAT(errors, ElementsAre("File access denied.", "File access denied."));
-    EXPECT_EQ(beeps, 2) << "no backup, no copy";
+    EXPECT_THAT(errors(), ElementsAre("File access denied.", "File access denied."));
+    EXPECT_EQ(beeps(), 2) << "no backup, no copy";
     EXPECT_TRUE(std::filesystem::is_directory("Murvik.txt"));
     EXPECT_TRUE(std::filesystem::is_empty("Murvik.txt"));
     EXPECT_THAT(folderEntries(), ElementsAre("Murvik.txt"));
@@ -251,14 +238,14 @@ TEST_F(HostileTest, AFileReplacedByADirectoryWhileTheProgramRuns) {
     clickLine(1);
     EXPECT_EQ(edit1(), "b");
     add("new N");
-    EXPECT_THAT(errors, ElementsAre("File access denied."));
+    EXPECT_THAT(errors(), ElementsAre("File access denied."));
     press(form().Button8);
     EXPECT_EQ(label1(), kNoBackup);
     EXPECT_THAT(listLines(), ElementsAre("a A", "b B", "c C"));
     // "Показать Все" empties the list before it reads the file.
     press(form().Button6);
-    EXPECT_THAT(errors, ElementsAre("File access denied.", "File access denied."));
-    EXPECT_EQ(form().ListBox1->Count(), 0);
+    EXPECT_THAT(errors(), ElementsAre("File access denied.", "File access denied."));
+    EXPECT_EQ(form().ListBox1.Count(), 0);
     EXPECT_TRUE(std::filesystem::is_empty("Murvik.txt"));
     EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", "saved.txt"));
 
@@ -269,7 +256,7 @@ TEST_F(HostileTest, AFileReplacedByADirectoryWhileTheProgramRuns) {
     press(form().Button8);
     EXPECT_EQ(readBytes("Murvik.txt"), "a A\r\nc C\r\n");
     EXPECT_THAT(listLines(), ElementsAre("a A", "c C"));
-    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(errors().size(), 2);
 }
 
 // The list file is deleted while the program shows its lines. "Удалить
@@ -283,7 +270,7 @@ TEST_F(HostileTest, AListFileDeletedWhileTheProgramRuns) {
 
     clickLine(1);
     press(form().Button8);
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(label1(), kNoBackup);
     EXPECT_THAT(listLines(), ElementsAre("a A", "b B", "c C"));
     EXPECT_TRUE(folderEntries().empty()) << "nothing created";
@@ -304,8 +291,8 @@ TEST_F(HostileTest, AListFileDeletedWhileTheProgramRuns) {
     press(form().Button8);
     EXPECT_EQ(readBytes("Murvik.txt"), "");
     EXPECT_EQ(readBytes("Murvik.bak"), "new N\r\n");
-    EXPECT_EQ(form().ListBox1->Count(), 0);
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(form().ListBox1.Count(), 0);
+    EXPECT_TRUE(errors().empty());
 }
 
 // A list file the user may read but not write: it loads, a click shows a
@@ -320,17 +307,17 @@ TEST_F(HostileTest, AReadOnlyListFileIsReadAndCopied) {
     EXPECT_THAT(listLines(), ElementsAre("a A", "b B"));
     clickLine(1);
     EXPECT_EQ(edit1(), "b");
-    form().Edit1->setText("B");
+    type("B");
     press(form().Button5);
     EXPECT_THAT(listLines(), ElementsAre("b B"));
     press(form().Button9);
-    EXPECT_EQ(label1(), QStringLiteral("Сохранено в 41200.txt"));
+    EXPECT_EQ(label1(), std::string("Сохранено в 41200.txt"));
     EXPECT_EQ(readBytes("41200.txt"), "a A\r\nb B\r\n");
     // Another copy within the same second replaces the read-only copy.
     press(form().Button9);
-    EXPECT_EQ(label1(), QStringLiteral("Сохранено в 41200.txt"));
+    EXPECT_EQ(label1(), std::string("Сохранено в 41200.txt"));
     EXPECT_EQ(readBytes("Murvik.txt"), "a A\r\nb B\r\n");
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(errors().empty());
 }
 
 // "Murvik.txt" is a symbolic link to a file in another folder: it stays a
@@ -352,7 +339,7 @@ TEST_F(HostileTest, AListFileThatIsASymbolicLinkStaysALink) {
     EXPECT_EQ(std::filesystem::read_symlink("Murvik.txt"), "store/links.txt");
     EXPECT_EQ(readBytes("store/links.txt"), "b B\r\nc C\r\n");
     EXPECT_THAT(listLines(), ElementsAre("b B", "c C"));
-    form().Edit1->setText("c");
+    type("c");
     press(form().Button5);
     EXPECT_THAT(listLines(), ElementsAre("c C"));
     EXPECT_FALSE(std::filesystem::is_symlink("Murvik.bak"));
@@ -361,7 +348,7 @@ TEST_F(HostileTest, AListFileThatIsASymbolicLinkStaysALink) {
     press(form().Button9);
     EXPECT_FALSE(std::filesystem::is_symlink("41200.txt"));
     EXPECT_EQ(readBytes("41200.txt"), "b B\r\nc C\r\n");
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(errors().empty());
     EXPECT_THAT(folderEntries(),
                 UnorderedElementsAre("Murvik.txt", "Murvik.bak", "41200.txt", "store"));
     EXPECT_THAT(entriesOf("store"), ElementsAre("links.txt")) << "no temporary file left";
@@ -373,10 +360,10 @@ TEST_F(HostileTest, AListFileThatIsASymbolicLinkStaysALink) {
 TEST_F(HostileTest, ASymbolicLinkToNothingIsReportedAndNothingIsCreated) {
     std::filesystem::create_symlink("gone/links.txt", "Murvik.txt");
     startForm();
-    EXPECT_THAT(errors, ElementsAre("File not found."));
-    EXPECT_EQ(form().ListBox1->Count(), 0);
+    EXPECT_THAT(errors(), ElementsAre("File not found."));
+    EXPECT_EQ(form().ListBox1.Count(), 0);
     add("a b");
-    EXPECT_THAT(errors, ElementsAre("File not found.", "File not found."));
+    EXPECT_THAT(errors(), ElementsAre("File not found.", "File not found."));
     EXPECT_TRUE(std::filesystem::is_symlink("Murvik.txt"));
     EXPECT_THAT(folderEntries(), ElementsAre("Murvik.txt"));
 }

@@ -1,7 +1,6 @@
-// Loading the list file into the window.
-#include "tests/gui_fixture.h"
+// Loading the list file into the window in memory.
+#include "tests/form_fixture.h"
 
-#include <QPushButton>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -9,72 +8,70 @@
 
 using ::testing::ElementsAre;
 
-TEST_F(GuiTest, NoListFileCreatesAnEmptyOne) {
+TEST_F(FormTest, NoListFileCreatesAnEmptyOne) {
     startForm();
     EXPECT_TRUE(std::filesystem::is_regular_file("Murvik.txt"));
     EXPECT_EQ(readBytes("Murvik.txt"), "");
-    EXPECT_EQ(form().ListBox1->Count(), 0);
+    EXPECT_EQ(form().ListBox1.Count(), 0);
     EXPECT_EQ(label1(), "");
     EXPECT_EQ(label2(), countText(0));
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(errors().empty());
 }
 
-TEST_F(GuiTest, ThreeLinesInFileOrderWithTheirCount) {
+TEST_F(FormTest, ThreeLinesInFileOrderWithTheirCount) {
     writeBytes("Murvik.txt", "http://a A\r\n\r\nsite \xCC\xEE\xE9\r\n");
     startForm();
     EXPECT_THAT(listLines(), ElementsAre("http://a A", "", "site \xCC\xEE\xE9"));
     EXPECT_EQ(label2(), countText(3));
-    QAbstractItemModel* model = form().ListBox1->model();
-    EXPECT_EQ(model->data(model->index(2, 0)).toString(), "site Мой");
 }
 
-TEST_F(GuiTest, AnyCaseOfTheNameIsTheListFile) {
+TEST_F(FormTest, AnyCaseOfTheNameIsTheListFile) {
     writeBytes("murvik.TXT", "x\r\n");
     startForm();
     EXPECT_THAT(listLines(), ElementsAre("x"));
     EXPECT_FALSE(std::filesystem::exists("Murvik.txt")) << "no second list file";
 }
 
-TEST_F(GuiTest, TheLimitShowsTheFirst50001LinesWithAMessage) {
+TEST_F(FormTest, TheLimitShowsTheFirst50001LinesWithAMessage) {
     for (int total : {50001, 60000}) {
         std::string data;
         for (int i = 0; i < total; ++i)
             data += "line" + std::to_string(i) + "\r\n";
         writeBytes("Murvik.txt", data);
         startForm();
-        EXPECT_EQ(form().ListBox1->Count(), 50001) << total;
-        EXPECT_EQ(form().ListBox1->Line(50000), "line50000");
+        EXPECT_EQ(form().ListBox1.Count(), 50001) << total;
+        EXPECT_EQ(form().ListBox1.Line(50000), "line50000");
         EXPECT_EQ(label1(), "Показано не всё!");
         EXPECT_EQ(label2(), countText(50001));
     }
 }
 
-TEST_F(GuiTest, AnEmptyFileLeavesTheStatusLineAsItWas) {
+TEST_F(FormTest, AnEmptyFileLeavesTheStatusLineAsItWas) {
     writeBytes("Murvik.txt", "");
     startForm();
-    form().Label1->setText("kept");
-    form().Button6->click();
+    form().Label1.SetCaption(u"kept");
+    press(form().Button6);
     EXPECT_EQ(label1(), "kept");
     EXPECT_EQ(label2(), countText(0));
 }
 
-TEST_F(GuiTest, AFileLockedByAWriterIsError32AndLosesNothing) {
+TEST_F(FormTest, AFileLockedByAWriterIsError32AndLosesNothing) {
     writeBytes("Murvik.txt", "a\r\nb\r\n");
     int writer = open("Murvik.txt", O_RDWR);
     ASSERT_EQ(flock(writer, LOCK_EX), 0);
     startForm();
-    EXPECT_THAT(errors, ElementsAre("I/O error 32."));
-    EXPECT_EQ(form().ListBox1->Count(), 0);
+    EXPECT_THAT(errors(), ElementsAre("I/O error 32."));
+    EXPECT_EQ(form().ListBox1.Count(), 0);
     EXPECT_EQ(label2(), "");
     close(writer);
-    form().Button6->click();
+    press(form().Button6);
     EXPECT_THAT(listLines(), ElementsAre("a", "b"));
     EXPECT_EQ(readBytes("Murvik.txt"), "a\r\nb\r\n");
 }
 
-TEST_F(GuiTest, ADirectoryNamedLikeTheListFileIsReported) {
+TEST_F(FormTest, ADirectoryNamedLikeTheListFileIsReported) {
     std::filesystem::create_directory("Murvik.txt");
     startForm();
-    EXPECT_THAT(errors, ElementsAre("File access denied."));
-    EXPECT_EQ(form().ListBox1->Count(), 0);
+    EXPECT_THAT(errors(), ElementsAre("File access denied."));
+    EXPECT_EQ(form().ListBox1.Count(), 0);
 }

@@ -1,33 +1,40 @@
-// The items of "Сеть" and "Прочее" in the real window: the pages handed to
+// The items of "Сеть" and "Прочее" on the window in memory: the pages handed to
 // a fake xdg-open, the companion programs (small scripts) in the current
 // directory, the list file opened for editing, and the hang-up.
 #include "net/dialup.h"
 #include "tests/fake_opener.h"
-#include "tests/gui_fixture.h"
+#include "tests/form_fixture.h"
 #include "tests/program_fakes.h"
 #include "tests/stand_in_pppd.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
-#include <QTest>
+#include <stdexcept>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class MenuTest : public GuiTest {
+class MenuTest : public FormTest {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
+        FormTest::SetUp();
         std::filesystem::create_directory(bin);
         startForm();
     }
     void TearDown() override {
         limvar::setDialUpSetup(std::nullopt);
-        GuiTest::TearDown();
+        FormTest::TearDown();
     }
 
-    QAction* item(const char* name) { return form().findChild<QAction*>(QLatin1String(name)); }
+    // The menu item of that name.
+    TMenuItem& item(const std::string& name) {
+        MemoryForm& f = form();
+        const std::pair<const char*, TMenuItem*> items[] = {
+            {"N2", &f.N2}, {"N3", &f.N3},   {"N4", &f.N4},   {"N6", &f.N6},   {"N7", &f.N7},
+            {"N8", &f.N8}, {"N10", &f.N10}, {"N12", &f.N12}, {"N13", &f.N13}, {"ZELT1", &f.ZELT1}};
+        for (auto [n, i] : items)
+            if (name == n)
+                return *i;
+        throw std::invalid_argument("no menu item " + name);
+    }
 
     // What xdg-open was given, once it has run.
     std::optional<std::vector<std::string>> openedWith() { return opener.received(); }
@@ -56,10 +63,10 @@ void PrintTo(const PageCase& c, std::ostream* os) {
 class WebPage : public MenuTest, public ::testing::WithParamInterface<PageCase> {};
 
 TEST_P(WebPage, TheItemHandsItsPageToTheOpener) {
-    item(GetParam().item)->trigger();
+    item(GetParam().item).Click();
     EXPECT_EQ(openedWith(), std::vector<std::string>{GetParam().address});
-    EXPECT_THAT(errors, IsEmpty());
-    EXPECT_EQ(beeps, 0);
+    EXPECT_THAT(errors(), IsEmpty());
+    EXPECT_EQ(beeps(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Network, WebPage,
@@ -97,15 +104,15 @@ TEST_P(Companion, StartedOnlyWhenItsFileIsThere) {
     else if (c.stands == Stands::Folder)
         std::filesystem::create_directory(where);
 
-    item(c.item)->trigger();
+    item(c.item).Click();
     if (c.starts) {
         // Started by its full path, with no arguments.
         EXPECT_EQ(waitForFile(started), where.string() + "\n");
     } else {
         EXPECT_TRUE(staysAbsent(started));
     }
-    EXPECT_THAT(errors, IsEmpty());
-    EXPECT_EQ(beeps, 0);
+    EXPECT_THAT(errors(), IsEmpty());
+    EXPECT_EQ(beeps(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,44 +136,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MenuTest, EditOpensTheListFileByItsFullPathAndDoesNotReload) {
     writeBytes("Murvik.txt", "http://changed.example.org\r\n");
-    item("N12")->trigger();
+    item("N12").Click();
     EXPECT_EQ(openedWith(), std::vector<std::string>{full("Murvik.txt")});
     EXPECT_THAT(listLines(), IsEmpty()); // as loaded at start
-    EXPECT_THAT(errors, IsEmpty());
+    EXPECT_THAT(errors(), IsEmpty());
 }
 
 TEST_F(MenuTest, EditOpensTheListFileInAnyCase) {
     std::filesystem::remove("Murvik.txt");
     writeBytes("murvik.TXT", "");
-    item("N12")->trigger();
+    item("N12").Click();
     EXPECT_EQ(openedWith(), std::vector<std::string>{full("murvik.TXT")});
 }
 
 TEST_F(MenuTest, EditHandsOverTheNameOfAMissingListFile) {
     std::filesystem::remove("Murvik.txt");
-    item("N12")->trigger();
+    item("N12").Click();
     EXPECT_EQ(openedWith(), std::vector<std::string>{full("Murvik.txt")});
     EXPECT_FALSE(std::filesystem::exists("Murvik.txt"));
-    EXPECT_THAT(errors, IsEmpty());
-    EXPECT_EQ(beeps, 0);
+    EXPECT_THAT(errors(), IsEmpty());
+    EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(MenuTest, HangUpWithNoLinkReturnsWithoutWaiting) {
     std::vector<int> waits;
     limvar::setDialUpSetup(limvar::DialUpSetup{{RASAPI32}, [&](int ms) { waits.push_back(ms); }});
-    item("N2")->trigger();
+    item("N2").Click();
     EXPECT_THAT(waits, IsEmpty());
-    EXPECT_THAT(errors, IsEmpty());
-    EXPECT_EQ(beeps, 0);
+    EXPECT_THAT(errors(), IsEmpty());
+    EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(MenuTest, HangUpWithNoLibraryDoesNothing) {
     std::vector<int> waits;
     limvar::setDialUpSetup(
         limvar::DialUpSetup{{"/nonexistent/librasapi32.so"}, [&](int ms) { waits.push_back(ms); }});
-    item("N2")->trigger();
+    item("N2").Click();
     EXPECT_THAT(waits, IsEmpty());
-    EXPECT_THAT(errors, IsEmpty());
+    EXPECT_THAT(errors(), IsEmpty());
 }
 
 TEST_F(MenuTest, HangUpEndsTheOneLinkThenWaitsThreeSeconds) {
@@ -174,25 +181,8 @@ TEST_F(MenuTest, HangUpEndsTheOneLinkThenWaitsThreeSeconds) {
     pppd.writePidFile(run / "ppp0.pid");
     std::vector<int> waits;
     limvar::setDialUpSetup(limvar::DialUpSetup{{RASAPI32}, [&](int ms) { waits.push_back(ms); }});
-    item("N2")->trigger();
+    item("N2").Click();
     EXPECT_EQ(pppd.endingSignal(), SIGTERM);
     EXPECT_THAT(waits, ElementsAre(3000));
-    EXPECT_THAT(errors, IsEmpty());
-}
-
-// The user's way: a click on the menu's title, then on the item.
-TEST_F(MenuTest, ItemsAreChosenWithTheMouse) {
-    writeRecorder("Welda.exe", started);
-    auto choose = [this](QMenu* menu, QAction* action) {
-        QMenuBar* bar = form().menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {},
-                          bar->actionGeometry(menu->menuAction()).center());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 2000));
-    };
-    choose(form().N9, form().N13);
-    EXPECT_EQ(waitForFile(started), full("Welda.exe") + "\n");
-    choose(form().N1, form().N7);
-    EXPECT_EQ(openedWith(), std::vector<std::string>{"https://yandex.ru/"});
+    EXPECT_THAT(errors(), IsEmpty());
 }

@@ -1,6 +1,8 @@
 // A fresh temporary folder that is the current directory for one test.
 #pragma once
 
+#include "links/codepage.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -57,5 +59,13 @@ inline std::string crlfLines(const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& l : lines)
         out += l + "\r\n";
+    return out;
+}
+
+// The list file's bytes for lines written in UTF-8, each ending in CR LF.
+inline std::string cp1251Lines(const std::vector<std::string>& utf8Lines) {
+    std::string out;
+    for (const std::string& line : utf8Lines)
+        out += limvar::utf8ToCp1251(line).value() + "\r\n";
     return out;
 }

@@ -1,7 +1,7 @@
-// The real window in a process of its own, on the offscreen platform, worked
-// by a script from the command line as a user would work it: tests start one
-// or two of these in one folder to see what copies of the program do to each
-// other's list file. The error box is replaced by a line on stdout.
+// The window in a process of its own, on the in-memory face, worked by a
+// script from the command line as a user would work it: tests start one or
+// two of these in one folder to see what copies of the program do to each
+// other's list file. Beeps and error boxes are lines on stdout.
 //
 // Steps, one per argument:
 //   add:TEXT        types TEXT (UTF-8) into the address box, presses "Добавить"
@@ -21,20 +21,12 @@
 // Output lines: "beep", "error TEXT" (as the box shows it), "step N" before
 // step N, and for print: "list N", then "line HEX" per line, "label1 TEXT",
 // "label2 TEXT", "edit1 TEXT", "end".
+#include "links/codepage.h"
 #include "links/list_file.h"
 #include "platform/beep.h"
 #include "platform/file_access.h"
-#include "qt/accel_label.h"
-#include "qt/application_setup.h"
-#include "qt/cp1251_qstring.h"
-#include "qt/error_dialog.h"
-#include "qt/list_box.h"
-#include "qt/main_window.h"
+#include "tests/memory_form.h"
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -64,30 +56,37 @@ std::string hex(const std::string& bytes) {
     return out;
 }
 
-void press(QPushButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
+void press(TButton& button) {
+    button.Click();
 }
 
-void type(TForm1& form, const QString& text) {
-    form.Edit1->setText(text);
+void type(MemoryForm& form, const std::string& utf8) {
+    form.Edit1.SetText(limvar::utf8ToUtf16(utf8));
 }
 
-void clickLine(TForm1& form, int index) {
-    TListBox* list = form.ListBox1;
-    list->scrollTo(list->links()->index(index));
-    const QRect r = list->visualRect(list->links()->index(index));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+void clickLine(MemoryForm& form, int index) {
+    form.ListBox1.SetItemIndex(index);
+    form.ListBox1.Click();
 }
 
-void print(TForm1& form) {
-    say("list " + std::to_string(form.ListBox1->Count()));
-    for (int i = 0; i < form.ListBox1->Count(); ++i)
-        say("line " + hex(form.ListBox1->Line(i)));
-    say("label1 " + form.Label1->text().toStdString());
-    say("label2 " + form.Label2->text().toStdString());
-    say("edit1 " + form.Edit1->text().toStdString());
+void print(MemoryForm& form) {
+    say("list " + std::to_string(form.ListBox1.Count()));
+    for (int i = 0; i < form.ListBox1.Count(); ++i)
+        say("line " + hex(form.ListBox1.Line(i)));
+    say("label1 " + limvar::utf16ToUtf8(form.Label1.caption));
+    say("label2 " + limvar::utf16ToUtf8(form.Label2.caption));
+    say("edit1 " + limvar::utf16ToUtf8(form.Edit1.Text()));
     say("end");
 }
+
+// The window's beeps and error boxes, said as they come.
+class SayingWindow : public MemoryWindow {
+public:
+    void Beep() override { say("beep"); }
+    void ShowErrorBox(std::u16string_view text) override {
+        say("error " + limvar::utf16ToUtf8(text));
+    }
+};
 
 bool waitFor(const std::string& name) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -122,26 +121,20 @@ std::pair<std::string, int> withCount(const std::string& argument) {
 
 int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    setUpApplication(app);
-    limvar::setBeepHook([] { say("beep"); });
-    setErrorSink([](const QString& text) { say("error " + text.toStdString()); });
-
-    TForm1 form;
-    form.showCentred();
+    SayingWindow window;
+    MemoryForm form(window);
     std::unique_ptr<limvar::ExclusiveFile> lock;
     for (int i = 1; i < argc; ++i) {
         const std::string step = argv[i];
         std::string arg;
         say("step " + std::to_string(i));
         if (stepIs(step, "add", &arg)) {
-            type(form, QString::fromStdString(arg));
+            type(form, arg);
             press(form.Button3);
         } else if (stepIs(step, "adds", &arg)) {
             auto [prefix, n] = withCount(arg);
             for (int k = 1; k <= n; ++k) {
-                type(form, QString::fromStdString(prefix + std::to_string(k)));
+                type(form, prefix + std::to_string(k));
                 press(form.Button3);
             }
         } else if (stepIs(step, "click", &arg)) {
@@ -153,7 +146,7 @@ int main(int argc, char** argv) {
                 press(form.Button8);
             }
         } else if (stepIs(step, "filter", &arg)) {
-            type(form, QString::fromStdString(arg));
+            type(form, arg);
             press(form.Button5);
         } else if (stepIs(step, "show")) {
             press(form.Button6);

@@ -1,11 +1,7 @@
-// The main window: layout, captions, keys, menu, greeting, start-up switch
-// and the error box.
-#include "form/date_greeting.h"
+// The Qt face of the main window: layout, captions, fonts, icon, menu, keys,
+// the greeting's colours and the labels' accessible names.
 #include "platform/clock.h"
-#include "platform/io_error.h"
 #include "qt/app_icon.h"
-#include "qt/error_dialog.h"
-#include "tests/file_permissions.h"
 #include "tests/gui_fixture.h"
 
 #include <QApplication>
@@ -13,9 +9,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
-#include <sys/stat.h>
-
-using ::testing::ElementsAre;
 
 struct ControlCase {
     const char* name;
@@ -184,102 +177,20 @@ TEST_F(Keys, EscInTheListCloses) {
     EXPECT_FALSE(form().isVisible());
 }
 
-struct GreetingCase {
-    const char* name;
-    limvar::LocalTime date;
-    const char* caption;
-    bool red;
-};
+class Greeting : public GuiTest {};
 
-class Greeting : public GuiTest, public ::testing::WithParamInterface<GreetingCase> {};
-
-TEST_P(Greeting, CaptionAndListColours) {
-    limvar::setFixedLocalTime(GetParam().date);
+TEST_F(Greeting, RedListColoursReachThePalette) {
+    limvar::setFixedLocalTime(limvar::LocalTime{2026, 10, 31, 6});
     startForm();
-    EXPECT_EQ(form().windowTitle(), QString::fromUtf8(GetParam().caption));
-    QColor text = form().ListBox1->palette().color(QPalette::Text);
-    EXPECT_EQ(text == QColor(255, 0, 0), GetParam().red);
+    EXPECT_EQ(form().windowTitle(), " Привет из Ада!!!");
+    EXPECT_EQ(form().ListBox1->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(form().ListBox1->palette().color(QPalette::Base), QColor(0, 0, 0));
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Dates, Greeting,
-    ::testing::Values(GreetingCase{"Birthday", {2026, 9, 2, 3}, " С Днём Рождения!!!", false},
-                      GreetingCase{"NewYearsEve", {2026, 12, 31, 4}, " С Новым Годом!!!", false},
-                      GreetingCase{"NewYearsDay", {2027, 1, 1, 5}, " С Новым Годом!!!", false},
-                      GreetingCase{"Halloween", {2026, 10, 31, 6}, " Привет из Ада!!!", true},
-                      GreetingCase{"FridayThe13th", {2026, 11, 13, 5}, " Пятница, 13...", true},
-                      GreetingCase{"ThursdayThe13th", {2026, 11, 12, 4}, "Лимварь", false},
-                      GreetingCase{"SaturdayThe13th", {2027, 2, 13, 6}, "Лимварь", false},
-                      GreetingCase{"Oct30", {2026, 10, 30, 5}, "Лимварь", false},
-                      GreetingCase{"Sep3", {2026, 9, 3, 4}, "Лимварь", false},
-                      GreetingCase{"Dec30", {2026, 12, 30, 3}, "Лимварь", false}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Greeting, GreetingLeavesTheApplicationTitle) {
     limvar::setFixedLocalTime(limvar::LocalTime{2026, 12, 31, 4});
     startForm();
     EXPECT_EQ(form().windowIconText(), "Лимварь");
-}
-
-struct SwitchCase {
-    const char* arguments;
-    bool loads;
-};
-
-void PrintTo(const SwitchCase& c, std::ostream* os) {
-    *os << '"' << c.arguments << '"';
-}
-
-class StartSwitch : public GuiTest, public ::testing::WithParamInterface<SwitchCase> {};
-
-TEST_P(StartSwitch, SlashOneAnywhereInTheArgumentsSuppressesLoading) {
-    writeBytes("Murvik.txt", "a\r\nb\r\n");
-    startForm(GetParam().arguments);
-    EXPECT_EQ(form().ListBox1->Count(), GetParam().loads ? 2 : 0);
-    EXPECT_EQ(label2(), GetParam().loads ? countText(2) : QString());
-    EXPECT_EQ(label1(), "");
-    EXPECT_EQ(form().Label3->text(), "Мой IP");
-    if (!GetParam().loads) {
-        form().Button6->click();
-        EXPECT_EQ(form().ListBox1->Count(), 2) << "\"Показать Все\" loads the list";
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Arguments, StartSwitch,
-                         ::testing::Values(SwitchCase{"", true}, SwitchCase{"/1", false},
-                                           SwitchCase{"/10", false}, SwitchCase{"/1x", false},
-                                           SwitchCase{"a/1b", false}, SwitchCase{"x /1", false},
-                                           SwitchCase{"/2", true}, SwitchCase{"-1", true},
-                                           SwitchCase{"/ 1", true}));
-
-TEST(ErrorDialogText, AddsAFullStopAfterCharactersAboveTheFullStop) {
-    struct {
-        const char* in;
-        const char* out;
-    } cases[] = {{"File not found", "File not found."},
-                 {"I/O error 32", "I/O error 32."},
-                 {"Done.", "Done."},
-                 {"Wow!", "Wow!"},
-                 {"(see above)", "(see above)"},
-                 {"a-", "a-"},
-                 {"a/", "a/."},
-                 {"Ошибка", "Ошибка."},
-                 {"", ""}};
-    for (auto c : cases)
-        EXPECT_EQ(errorDialogText(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
-}
-
-TEST_F(GuiTest, AnUnreadableListFileAtStartIsReportedAndTheWindowOpensEmpty) {
-    writeBytes("Murvik.txt", "a\r\n");
-    chmod("Murvik.txt", 0);
-    {
-        ObeyFilePermissions asAUser;
-        startForm();
-    }
-    EXPECT_THAT(errors, ElementsAre("File access denied."));
-    EXPECT_EQ(form().ListBox1->Count(), 0);
-    EXPECT_EQ(label2(), "");
-    EXPECT_TRUE(form().isVisible());
 }
 
 TEST(AccelLabelText, AmpersandsAreAcceleratorMarkers) {

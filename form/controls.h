@@ -1,0 +1,119 @@
+// The window's controls as the form's commands see them: what each command
+// uses of a list, a box, a label, a button or a menu item, and nothing more.
+// A toolkit's face implements them with its own widgets (Qt, Win32's
+// LISTBOX/EDIT/STATIC/BUTTON and menus, or memory in the tests) and calls
+// Click() and DblClick() when the user does so.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a control raises; the form binds each one to its handler.
+using TNotifyEvent = std::function<void()>;
+
+// A control the user clicks. The face calls Click() for a click (or, for a
+// list, a move of its selection by keyboard); setting a control from code
+// raises nothing.
+class TClickable {
+public:
+    TNotifyEvent OnClick;
+    void Click() {
+        if (OnClick)
+            OnClick();
+    }
+
+protected:
+    ~TClickable() = default;
+};
+
+// An RGB colour.
+struct TColor {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(TColor, TColor) = default;
+};
+inline constexpr TColor clBlack{0, 0, 0}; // the list's clNone background
+inline constexpr TColor clRed{255, 0, 0};
+
+// One line of the list: the file's bytes (Windows-1251) and the index of the
+// file line it came from.
+struct LinkRow {
+    std::string bytes;
+    long long fileLine = -1; // -1: not known
+};
+
+class TListBox : public TClickable {
+public:
+    virtual ~TListBox() = default;
+    TNotifyEvent OnDblClick;
+    void DblClick() {
+        if (OnDblClick)
+            OnDblClick();
+    }
+
+    virtual void Clear() = 0;
+    // The whole content at once: one update of the control.
+    virtual void Assign(std::vector<LinkRow> rows) = 0;
+    virtual void Add(LinkRow row) = 0;
+    virtual void Delete(int index) = 0;
+    virtual int Count() const = 0;
+    virtual const LinkRow& Row(int index) const = 0;
+    const std::string& Line(int index) const { return Row(index).bytes; }
+    // The selected line, -1 when none.
+    virtual int ItemIndex() const = 0;
+    // An index outside the lines selects nothing; no click is raised.
+    virtual void SetItemIndex(int index) = 0;
+    // What the list control reports as its number of selected lines: -1 for
+    // a list that allows one selected line at most.
+    int SelCount() const { return -1; }
+    virtual void Repaint() = 0;
+    virtual void SetColor(TColor background) = 0;
+    virtual void SetFontColor(TColor text) = 0;
+};
+
+// The address box. Its text is Unicode (UTF-16); the clipboard is the
+// face's, reached only through the box.
+class TEdit {
+public:
+    virtual ~TEdit() = default;
+    virtual std::u16string Text() const = 0;
+    virtual void SetText(std::u16string_view text) = 0;
+    virtual void Clear() = 0;
+    virtual void SelectAll() = 0;
+    // Copies the selection; an empty selection leaves the clipboard as it is.
+    virtual void CopyToClipboard() = 0;
+    // Replaces the selection with the clipboard's text, if it holds any.
+    virtual void PasteFromClipboard() = 0;
+};
+
+// A one-line caption. "&" marks an accelerator ("&&" shows one "&"); the
+// text is never markup.
+class TLabel : public TClickable {
+public:
+    virtual ~TLabel() = default;
+    virtual void SetCaption(std::u16string_view caption) = 0;
+};
+
+class TButton : public TClickable {
+public:
+    virtual ~TButton() = default;
+};
+
+class TMenuItem : public TClickable {
+public:
+    virtual ~TMenuItem() = default;
+};
+
+// The window itself, and what the form asks of the system around it.
+class TWindow {
+public:
+    virtual ~TWindow() = default;
+    virtual void SetCaption(std::u16string_view caption) = 0;
+    virtual void Close() = 0;
+    // The system's default sound.
+    virtual void Beep() = 0;
+    // The error box: titled "Лимварь", an error icon, OK; waits for OK.
+    virtual void ShowErrorBox(std::u16string_view text) = 0;
+};

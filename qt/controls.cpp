@@ -1,0 +1,17 @@
+#include "qt/controls.h"
+
+#include "qt/qt_text.h"
+
+QtButton::QtButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+    connect(this, &QPushButton::clicked, this, [this] { Click(); });
+}
+
+QtMenuItem::QtMenuItem(const QString& caption, QObject* parent) : QAction(caption, parent) {
+    connect(this, &QAction::triggered, this, [this] { Click(); });
+}
+
+QtEdit::QtEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void QtEdit::SetText(std::u16string_view text) {
+    setText(qtText(text));
+}

@@ -1,0 +1,109 @@
+// The in-memory face: the form's controls kept in memory, recording what
+// the window would show (captions, rows, colours, beeps, error boxes, the
+// clipboard), so that the form's commands run and are tested without a
+// toolkit. It is a third face beside Qt and Win32, not a stand-in for the
+// form: TForm1 and every command run as in the program, on real files.
+#pragma once
+
+#include "form/controls.h"
+#include "form/form1.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class MemoryListBox : public TListBox {
+public:
+    void Clear() override;
+    void Assign(std::vector<LinkRow> rows) override;
+    void Add(LinkRow row) override;
+    void Delete(int index) override;
+    int Count() const override { return static_cast<int>(rows_.size()); }
+    const LinkRow& Row(int index) const override;
+    int ItemIndex() const override { return selected_; }
+    void SetItemIndex(int index) override;
+    void Repaint() override { ++repaints; }
+    void SetColor(TColor background) override { color = background; }
+    void SetFontColor(TColor text) override { fontColor = text; }
+
+    std::optional<TColor> color;     // nothing: the face's own (clInfoBk)
+    std::optional<TColor> fontColor; // nothing: the face's own (clWindowText)
+    int repaints = 0;
+    int updates = 0; // changes of the content
+
+private:
+    std::vector<LinkRow> rows_;
+    int selected_ = -1;
+};
+
+// The clipboard the address box copies to and pastes from.
+struct MemoryClipboard {
+    std::optional<std::u16string> text; // nothing: no text on it
+};
+
+class MemoryEdit : public TEdit {
+public:
+    explicit MemoryEdit(MemoryClipboard& clipboard) : clipboard_(clipboard) {}
+    std::u16string Text() const override { return text_; }
+    void SetText(std::u16string_view text) override;
+    void Clear() override { SetText({}); }
+    void SelectAll() override;
+    void CopyToClipboard() override;
+    void PasteFromClipboard() override;
+
+    // The selected part, as [start, start + length).
+    std::u16string SelectedText() const { return text_.substr(selStart_, selLength_); }
+    void SetCursor(std::size_t position);
+
+private:
+    MemoryClipboard& clipboard_;
+    std::u16string text_;
+    std::size_t selStart_ = 0;
+    std::size_t selLength_ = 0;
+};
+
+class MemoryLabel : public TLabel {
+public:
+    explicit MemoryLabel(std::u16string caption = {}) : caption(std::move(caption)) {}
+    void SetCaption(std::u16string_view text) override { caption = text; }
+    std::u16string caption;
+};
+
+class MemoryButton : public TButton {};
+class MemoryMenuItem : public TMenuItem {};
+
+class MemoryWindow : public TWindow {
+public:
+    void SetCaption(std::u16string_view text) override { caption = text; }
+    void Close() override { closed = true; }
+    void Beep() override { ++beeps; }
+    void ShowErrorBox(std::u16string_view text) override { errors.emplace_back(text); }
+
+    std::u16string caption = u"Лимварь";
+    bool closed = false;
+    int beeps = 0;
+    std::vector<std::u16string> errors; // the texts of the error boxes, in order
+};
+
+// The whole window in memory, with the controls under their design names.
+// Building it runs FormCreate, as the program's start does.
+class MemoryForm {
+public:
+    explicit MemoryForm(std::string arguments = {}) : MemoryForm(window, std::move(arguments)) {}
+    // The window's caption, beeps and error boxes go to shownIn instead.
+    explicit MemoryForm(TWindow& shownIn, std::string arguments = {});
+
+    TForm1& logic() { return *form_; }
+
+    MemoryClipboard clipboard;
+    MemoryWindow window;
+    MemoryListBox ListBox1;
+    MemoryEdit Edit1{clipboard};
+    MemoryLabel Label1, Label2, Label3{u"Мой IP"};
+    MemoryButton Button1, Button2, Button3, Button4, Button5, Button6, Button7, Button8, Button9;
+    MemoryMenuItem N2, N3, N4, N6, N7, N8, ZELT1, N10, N12, N13;
+
+private:
+    std::unique_ptr<TForm1> form_;
+};

@@ -1,0 +1,105 @@
+// The commands through the Qt face's own ways: typed keys, the menu chosen
+// with the mouse, the list model's text, and the status line's messages
+// within the width of Label1.
+#include "tests/fake_opener.h"
+#include "tests/gui_fixture.h"
+#include "tests/own_addresses.h"
+#include "tests/program_fakes.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <filesystem>
+
+namespace {
+
+// Types into a box key by key, as a keyboard of any layout would.
+void typeText(QLineEdit* box, const QString& text) {
+    for (QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+} // namespace
+
+TEST_F(GuiTest, TypedCyrillicCapitalsFilterTheList) {
+    writeBytes("Murvik.txt", "http://Example.org/Page \xCC\xEE\xE9 \xD1\xE0\xE9\xF2\r\nother\r\n");
+    startForm();
+    form().Edit1->clear();
+    typeText(form().Edit1, "САЙТ");
+    press(form().Button5);
+    EXPECT_THAT(listLines(),
+                ::testing::ElementsAre("http://Example.org/Page \xCC\xEE\xE9 \xD1\xE0\xE9\xF2"));
+    EXPECT_EQ(label2(), countText(1));
+}
+
+TEST_F(GuiTest, TheListShowsEachLineAsText) {
+    writeBytes("Murvik.txt", "http://a A\r\n\r\nsite \xCC\xEE\xE9\r\n\xEF\xBB\xBFx\r\n");
+    startForm();
+    QAbstractItemModel* model = form().ListBox1->model();
+    EXPECT_EQ(model->data(model->index(2, 0)).toString(), "site Мой");
+    // A UTF-8 byte-order mark is three characters of the code page.
+    EXPECT_EQ(model->data(model->index(3, 0)).toString(), "п»їx");
+    EXPECT_EQ(model->data(model->index(3, 0), Qt::AccessibleTextRole).toString(), "п»їx");
+}
+
+TEST_F(GuiTest, AnUnstorableTextIsRefusedWithABeep) {
+    writeBytes("Murvik.txt", "a\r\n");
+    startForm();
+    form().Edit1->setText("中文");
+    press(form().Button3);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(label1(), "Эти символы нельзя сохранить в файле!");
+    EXPECT_EQ(readBytes("Murvik.txt"), "a\r\n");
+}
+
+class StatusMessage : public GuiTest, public ::testing::WithParamInterface<const char*> {};
+
+// The whole message can be read in the status line.
+TEST_P(StatusMessage, FitsTheStatusLine) {
+    startForm();
+    const QString message = QString::fromUtf8(GetParam());
+    form().Label1->setText(message);
+    EXPECT_LE(form().Label1->fontMetrics().horizontalAdvance(message), form().Label1->width())
+        << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, StatusMessage,
+                         ::testing::Values("Эти символы нельзя сохранить в файле!",
+                                           "Нет копии Murvik.bak, запись не удалена!",
+                                           "А удалять-то что?! Ни хуя не отмечено!",
+                                           "Файл изменён, нажмите «Показать Все»",
+                                           "Найдено слишком много!", "Показано не всё!",
+                                           "Не удалось сохранить в 31235959.txt",
+                                           "Сохранено в 31235959.txt"));
+
+class MenuMouse : public GuiTest {
+protected:
+    std::filesystem::path started = dir.path() / "started";
+    FakeOpener opener;
+};
+
+// The user's way: a click on the menu's title, then on the item.
+TEST_F(MenuMouse, ItemsAreChosenWithTheMouse) {
+    startForm();
+    writeRecorder("Welda.exe", started);
+    auto choose = [this](QMenu* menu, QAction* action) {
+        QMenuBar* bar = form().menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(menu->menuAction()).center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 2000));
+    };
+    choose(form().N9, form().N13);
+    EXPECT_EQ(waitForFile(started), (dir.path() / "Welda.exe").string() + "\n");
+    choose(form().N1, form().N7);
+    EXPECT_EQ(opener.received(), std::vector<std::string>{"https://yandex.ru/"});
+}
+
+TEST_F(GuiTest, AMouseClickOnTheAddressLabelShowsTheAddressAndKeepsItsHint) {
+    startForm();
+    EXPECT_EQ(form().Label3->toolTip(), "Мой IP");
+    QTest::mouseClick(form().Label3, Qt::LeftButton);
+    EXPECT_THAT(ownAddresses(), ::testing::Contains(form().Label3->text().toStdString()));
+    EXPECT_EQ(form().Label3->toolTip(), "Мой IP");
+}
