@@ -3,6 +3,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# ON: warnings are errors (.ci/run sets it).
+WERROR ?= OFF
 # Work trees of one repository share their compiler cache.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
@@ -12,7 +14,7 @@ PACKAGES = cmake make g++ clang ccache pkg-config qt6-base-dev qt6-qpa-plugins l
            libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils \
            imagemagick fonts-dejavu-core fonts-dejavu-extra clang-format libclang-rt-14-dev xdg-utils hyperfine
 
-.PHONY: deps build run test bench check-asan fuzz format clean
+.PHONY: deps build run test bench check-asan fuzz format check-format clean
 
 deps:
 	@missing=""; \
@@ -28,7 +30,7 @@ deps:
 	fi
 
 build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DLIMVAR_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -38,7 +40,7 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: deps
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B build-bench -DLIMVAR_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS)
 	cd build-bench && for b in bench/bench_*; do \
 	  if [ -f "$$b" ] && [ -x "$$b" ]; then QT_QPA_PLATFORM=offscreen "$$b" || exit 1; fi; \
@@ -56,7 +58,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?=
 FUZZERS = line_reader filter_scan append delete
 fuzz: deps
-	CXX=clang++ cmake -S . -B build-fuzz -DLIMVAR_CORE_ONLY=ON -DLIMVAR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	CXX=clang++ cmake -S . -B build-fuzz -DLIMVAR_WERROR=$(WERROR) -DLIMVAR_CORE_ONLY=ON -DLIMVAR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz -j $(JOBS)
 	@for f in $(FUZZERS); do \
 	  mkdir -p build-fuzz/corpus/$$f; \
@@ -68,6 +70,10 @@ fuzz: deps
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails when a tracked source is not as clang-format writes it.
+check-format: deps
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz

@@ -1,14 +1,11 @@
 #include "qt/application_setup.h"
 
+#include "limvar_version.h"
 #include "platform/beep.h"
 #include "qt/app_icon.h"
 
 #include <QApplication>
 #include <QFont>
-
-#ifndef LIMVAR_VERSION
-#define LIMVAR_VERSION "1.0.5.0"
-#endif
 
 void setUpApplication(QApplication& app) {
     // The title "Лимварь" is given to the window and the dialogs one by one:
