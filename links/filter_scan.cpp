@@ -1,3 +1,18 @@
+// How the filter finds its lines without copying the file line by line.
+//
+// The text is put in small letters once (Needle); for its first and last
+// byte the scan knows both the small letter and its capital. The file comes
+// in blocks of 256 KiB; the unfinished line at the end of a block is carried
+// over to the front of the next. Each block is looked at 32 positions at a
+// time (Chunk, 16 bytes a step with SSE2, byte by byte at the block's end):
+// one bit mask marks the CRs, another the positions where the text's first
+// and last byte could both sit. Only those candidates are compared in full
+// through the small-letter table; only a match looks back for its line's
+// start, and only the matching lines are copied out, with their numbers
+// among the file's lines, which the CR masks count. The line rules are those
+// of loading (links/line_reader.h): a CR ends a line, an LF right after it
+// belongs to the line end, nothing after a Ctrl-Z is read, and the list stops
+// after 50,001 matches.
 #include "links/filter_scan.h"
 
 #include "links/line_reader.h"
