@@ -13,6 +13,8 @@
 #include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace limvar;
 using ::testing::ElementsAre;
@@ -112,12 +114,66 @@ TEST_F(HangUp, TheFirstLibraryThatLoadsIsUsed) {
     EXPECT_EQ(readBytes(log), std::string("load\n") + kEnumCall + "hangup 4096\nfree\n");
 }
 
-TEST(SystemDialUp, TheLibraryBesideTheProgramThenOnTheLibraryPath) {
+TEST(SystemDialUp, TheLibraryBesideTheProgramThenInItsInstalledFolderByFullPath) {
     DialUpSetup setup = systemDialUp();
-    EXPECT_THAT(setup.libraries,
-                ElementsAre(programFolder() + "/librasapi32.so", "librasapi32.so"));
+    EXPECT_THAT(setup.libraries, ElementsAre(programFolder() + "/librasapi32.so",
+                                             programFolder() + "/../lib/limvar/librasapi32.so"));
     EXPECT_TRUE(setup.wait);
     EXPECT_THAT(dialUpLibraryCandidates(), ::testing::ContainerEq(setup.libraries));
+}
+
+TEST(SystemDialUp, ABareNameLoadsNothing) {
+    EXPECT_FALSE(DynamicLibrary("libc.so.6").loaded());
+    EXPECT_TRUE(DynamicLibrary(FAKE_RAS).loaded());
+}
+
+// The loader reads LD_LIBRARY_PATH when a program starts, so the case is
+// run in a copy of this test program started with an empty element in it,
+// in a folder where a dial-up library is planted.
+TEST(SystemDialUp, APlantedLibraryIsNeverLoadedThroughAnEmptyLibraryPathElement) {
+    TempDir dir;
+    std::filesystem::copy_file(FAKE_RAS, "librasapi32.so");
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> environment = {"LD_LIBRARY_PATH=:", "LIMVAR_PLANTED_LIBRARY_CHILD=1",
+                                            "FAKE_RAS_SCRIPT=connections=1"};
+    for (const char* kept : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* value = std::getenv(kept))
+            environment.push_back(std::string(kept) + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execle(self.c_str(), self.c_str(), "--gtest_filter=PlantedLibraryChild.*", nullptr,
+               envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(std::filesystem::exists("through-the-program"))
+        << readBytes("through-the-program");
+    EXPECT_EQ(readBytes("through-a-bare-name"), "load\nfree\n")
+        << "the loader of that copy would have taken the planted library";
+}
+
+// The copy's part: a hang-up with the program's own candidates, then, to
+// show that the fault is real there, a plain dlopen by bare name.
+TEST(PlantedLibraryChild, HangUpThenBareName) {
+    if (!std::getenv("LIMVAR_PLANTED_LIBRARY_CHILD"))
+        GTEST_SKIP() << "run by APlantedLibraryIsNeverLoadedThroughAnEmptyLibraryPathElement";
+    setenv("FAKE_RAS_LOG", "through-the-program", 1);
+    setDialUpSetup(std::nullopt);
+    DialUpSetup setup = systemDialUp();
+    setup.wait = [](int) {};
+    hangUpDialUp(setup);
+    setenv("FAKE_RAS_LOG", "through-a-bare-name", 1);
+    void* handle = dlopen("librasapi32.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr);
+    dlclose(handle);
 }
 
 // The project's own library, over pid files in a run directory the test
