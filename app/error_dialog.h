@@ -6,6 +6,9 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <memory>
+
+class QMessageBox;
 
 // The box's text: a full stop is added when the text is not empty and its
 // last character's code is greater than that of ".".
@@ -15,6 +18,9 @@ using ErrorSink = std::function<void(const QString& shownText)>;
 
 // Replaces the message box; an empty sink restores it.
 void setErrorSink(ErrorSink sink);
+
+// The box showError shows (not yet shown): the text as plain text.
+std::unique_ptr<QMessageBox> errorBox(const QString& text);
 
 void showError(const std::exception& error);
 

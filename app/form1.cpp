@@ -1,19 +1,18 @@
 #include "app/form1.h"
 
 #include "app/accel_label.h"
+#include "app/address_box.h"
 #include "app/date_greeting.h"
 #include "app/error_dialog.h"
 #include "app/list_box.h"
 #include "links/link_commands.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
-#include <limits>
 
 TForm1* Form1 = nullptr;
 
@@ -105,11 +104,9 @@ void TForm1::createControls() {
     ListBox1->SetColor(infoBk);
     ListBox1->setFont(pixelFont(11));
 
-    Edit1 = new QLineEdit(client);
+    Edit1 = new AddressBox(client);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(8, 192, 361, 21);
-    // A line of any length fits whole (the default stops at 32,767).
-    Edit1->setMaxLength(std::numeric_limits<int>::max());
     QPalette editPalette = Edit1->palette();
     editPalette.setColor(QPalette::Base, infoBk);
     Edit1->setPalette(editPalette);

@@ -1,12 +1,7 @@
 #include "app/link_list_model.h"
 
+#include "app/shown_text.h"
 #include "app/text.h"
-
-namespace {
-// A row is clipped at the list's width anyway; a huge line is shown by its
-// beginning so that painting it stays cheap.
-constexpr std::size_t kShownBytes = 1024;
-} // namespace
 
 int LinkListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : count();
@@ -17,7 +12,9 @@ QVariant LinkListModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         const std::string& bytes = row(index.row()).bytes;
-        return fromCp1251(std::string_view(bytes).substr(0, kShownBytes));
+        // A row is clipped at the list's width anyway; a huge line is shown
+        // by its beginning so that painting it stays cheap.
+        return fromCp1251(std::string_view(bytes).substr(0, kClippedChars));
     }
     return {};
 }

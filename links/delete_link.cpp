@@ -1,5 +1,6 @@
 // "Удалить запись": the selected line leaves the list and the list file.
 #include "app/accel_label.h"
+#include "app/address_box.h"
 #include "app/form1.h"
 #include "app/list_box.h"
 #include "links/link_commands.h"
@@ -7,8 +8,6 @@
 #include "links/list_file_write.h"
 #include "platform/beep.h"
 #include "platform/io_error.h"
-
-#include <QLineEdit>
 
 void TForm1::Button8Click() {
     try {

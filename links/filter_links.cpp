@@ -1,5 +1,6 @@
 // "Фильтр" and "Показать Все".
 #include "app/accel_label.h"
+#include "app/address_box.h"
 #include "app/form1.h"
 #include "app/list_box.h"
 #include "app/text.h"
@@ -8,12 +9,10 @@
 #include "links/list_file.h"
 #include "platform/beep.h"
 
-#include <QLineEdit>
-
 // The matching lines are shown and kept as stored, not in small letters:
 // they are opened, added and deleted from this list like any other.
 void FilterLinks() {
-    std::optional<std::string> text = toCp1251(Form1->Edit1->text());
+    std::optional<std::string> text = toCp1251(Form1->Edit1->address());
     Form1->ListBox1->Clear();
     Form1->Label1->setText({});
     Form1->Label2->setText({});

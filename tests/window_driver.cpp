@@ -22,6 +22,7 @@
 // step N, and for print: "list N", then "line HEX" per line, "label1 TEXT",
 // "label2 TEXT", "edit1 TEXT", "end".
 #include "app/accel_label.h"
+#include "app/address_box.h"
 #include "app/error_dialog.h"
 #include "app/form1.h"
 #include "app/list_box.h"
@@ -85,7 +86,7 @@ void print(TForm1& form) {
         say("line " + hex(form.ListBox1->Line(i)));
     say("label1 " + form.Label1->text().toStdString());
     say("label2 " + form.Label2->text().toStdString());
-    say("edit1 " + form.Edit1->text().toStdString());
+    say("edit1 " + form.Edit1->address().toStdString());
     say("end");
 }
 
