@@ -12,7 +12,6 @@
 #include <fcntl.h>
 #include <string>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -62,15 +61,14 @@ ProbeRun runProbe(const std::vector<std::string>& arguments) {
     }
     close(out[0]);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || run.untilPainted == 0)
         throw std::runtime_error("the probe failed: " + text);
     if (const std::size_t done = text.find("done "); done != std::string::npos)
         run.action = std::atof(text.c_str() + done + 5) / 1e9;
-    run.minorFaults = usage.ru_minflt;
-    run.majorFaults = usage.ru_majflt;
-    run.peakKiB = usage.ru_maxrss;
+    if (const std::size_t use = text.find("use "); use != std::string::npos)
+        std::sscanf(text.c_str() + use, "use %ld %ld %ld", &run.minorFaults, &run.majorFaults,
+                    &run.peakKiB);
     return run;
 }
 

@@ -3,7 +3,8 @@
 // starts the window in the current folder exactly as limvar does and, once
 // the count line has been painted, writes "painted" to standard output.
 // ACTION then says what else to time, from the press to the next paint of
-// the count line, reported as "done NANOSECONDS":
+// the count line, reported as "done NANOSECONDS". Last comes "use" with the
+// process's minor and major page faults and its peak memory in KiB.
 //   start      nothing more
 //   showall    "Показать Все"
 //   delete N   "Удалить запись" on line N
@@ -29,8 +30,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -62,10 +65,24 @@ void say(const char* line) {
     std::fflush(stdout);
 }
 
+// This process's own page faults and peak memory: a parent cannot see them,
+// as its fork counts the parent's memory until the exec.
+void reportUse() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    long peakKiB = 0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            peakKiB = std::atol(line.c_str() + 6);
+    std::printf("use %ld %ld %ld\n", usage.ru_minflt, usage.ru_majflt, peakKiB);
+    std::fflush(stdout);
+}
+
 void reportSince(Clock::time_point start) {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start);
     std::printf("done %lld\n", static_cast<long long>(ns.count()));
-    std::fflush(stdout);
+    reportUse();
     QApplication::quit();
 }
 
@@ -97,6 +114,7 @@ int main(int argc, char** argv) {
     AfterPaint painted(form.Label2, [&] {
         say("painted");
         if (action == "start") {
+            reportUse();
             QApplication::quit();
         } else if (action == "showall") {
             timeUntilPainted(form.Label2, [&] { form.Button6->click(); });
