@@ -16,7 +16,8 @@ QVariant LinkListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= count())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return fromCp1251(rows_.bytes(static_cast<std::size_t>(index.row())).substr(0, kShownBytes));
+        return fromCp1251(
+            rows_.bytes(static_cast<std::size_t>(index.row())).substr(0, kShownBytes));
     return {};
 }
 

@@ -177,7 +177,8 @@ int main(int argc, char** argv) {
             if (std::filesystem::is_regular_file(arg)) {
                 std::ifstream in(arg, std::ios::binary);
                 say("file " + arg + " " +
-                    hex(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())));
+                    hex(std::string(std::istreambuf_iterator<char>(in),
+                                    std::istreambuf_iterator<char>())));
             } else {
                 say("nofile " + arg);
             }

@@ -2,8 +2,8 @@
 #include "links/list_file.h"
 #include "tests/fuzz/reference_lines.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
