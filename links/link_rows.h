@@ -40,6 +40,8 @@ public:
     std::string_view blockView(std::size_t offset, std::size_t length) const {
         return block_.view(offset, length);
     }
+    // Room for this many rows (memory the rows do not fill is never touched).
+    void reserveRows(std::size_t n) { spans_.reserve(n); }
     // A row made of bytes already in the block.
     void addSpan(std::size_t offset, std::size_t length, long long fileLine) {
         spans_.push_back({offset, length, fileLine});

@@ -88,6 +88,8 @@ LoadedRows readListRows() {
     constexpr std::size_t kPiece = std::size_t{1} << 20;
     SharedReadFile file(listFilePath());
     LoadedRows out;
+    // Reserved whole so that the spans are never moved while the list grows.
+    out.rows.reserveRows(kMaxListLines);
     RowCutter cutter(out.rows);
     for (;;) {
         const std::size_t got = file.read(out.rows.room(kPiece), kPiece);
