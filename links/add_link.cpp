@@ -38,7 +38,7 @@ void TForm1::Button3Click() {
     }
     const long long fileLine = AppendLinkToFile(t);
     const std::size_t space = t.find(' ');
-    ListBox1->Add({t, fileLine});
+    ListBox1->Add(t, fileLine);
     Label2->setText(countCaption(ListBox1->Count()));
     if (space != std::string::npos)
         Edit1->setAddress(fromCp1251(std::string_view(t).substr(0, space + 1)));

@@ -25,8 +25,7 @@ void TForm1::Button8Click() {
         Label1->setText(QStringLiteral("А удалять-то что?! Ни хуя не отмечено!"));
         return;
     }
-    const LinkRow row = ListBox1->Row(deleted);
-    if (!limvar::removeListLine(row.fileLine, row.bytes)) {
+    if (!limvar::removeListLine(ListBox1->FileLine(deleted), ListBox1->Line(deleted))) {
         // The file was changed elsewhere since the list was read.
         limvar::beep();
         Label1->setText(QStringLiteral("Файл изменён, нажмите «Показать Все»"));

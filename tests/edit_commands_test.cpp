@@ -389,7 +389,10 @@ TEST_F(EditTest, DeleteInAFilterViewLeavesTheHiddenLinesAndTheirCase) {
     const std::string before = "Alpha\r\nbeta Site\r\nGamma\r\nDelta SITE\r\nEpsilon\r\n";
     writeBytes("Murvik.txt", before);
     startForm();
-    form().ListBox1->Assign({{"beta Site", 1}, {"Delta SITE", 3}});
+    limvar::LinkRows shown;
+    shown.add("beta Site", 1);
+    shown.add("Delta SITE", 3);
+    form().ListBox1->Assign(std::move(shown));
     clickLine(1);
     press(form().Button8);
     EXPECT_EQ(readBytes("Murvik.txt"), "Alpha\r\nbeta Site\r\nGamma\r\nEpsilon\r\n");

@@ -55,7 +55,7 @@ void say(const std::string& line) {
     std::fflush(stdout);
 }
 
-std::string hex(const std::string& bytes) {
+std::string hex(std::string_view bytes) {
     static const char digits[] = "0123456789abcdef";
     std::string out;
     for (unsigned char b : bytes) {
@@ -178,7 +178,8 @@ int main(int argc, char** argv) {
             if (std::filesystem::is_regular_file(arg)) {
                 std::ifstream in(arg, std::ios::binary);
                 say("file " + arg + " " +
-                    hex({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}));
+                    hex(std::string(std::istreambuf_iterator<char>(in),
+                                    std::istreambuf_iterator<char>())));
             } else {
                 say("nofile " + arg);
             }
