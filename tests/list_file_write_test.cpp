@@ -541,7 +541,14 @@ TEST(Crash, AKilledRewriteLeavesAWholeFile) {
         lineStarts.push_back(l.begin);
         return true;
     });
-    for (int delayMs : {0, 3, 10, 25}) {
+    // One rewrite of this file, timed: the kills come at parts of its time.
+    writeBytes("Murvik.txt", data);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(removeListLine(0, std::string_view(data).substr(0, lineStarts[1] - 2)));
+    const auto rewriteTime = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - started);
+    for (int quarters : {0, 1, 2, 3}) {
+        const auto delay = rewriteTime * quarters / 4;
         writeBytes("Murvik.txt", data);
         pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -559,19 +566,19 @@ TEST(Crash, AKilledRewriteLeavesAWholeFile) {
             if (!seen)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        std::this_thread::sleep_for(delay);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        ASSERT_TRUE(seen) << delayMs;
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << delayMs;
+        ASSERT_TRUE(seen) << quarters;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << quarters;
         const std::string after = readBytes("Murvik.txt");
         // The original without its first k lines, for some k.
         ASSERT_LE(after.size(), data.size());
         const std::size_t cut = data.size() - after.size();
         EXPECT_TRUE(std::binary_search(lineStarts.begin(), lineStarts.end(), cut))
-            << "cut inside a line at " << cut << ", delay " << delayMs;
-        EXPECT_TRUE(after == std::string_view(data).substr(cut)) << "delay " << delayMs;
+            << "cut inside a line at " << cut << ", delay " << quarters;
+        EXPECT_TRUE(after == std::string_view(data).substr(cut)) << "delay " << quarters;
         for (const std::string& name : folderEntries())
             if (name != "Murvik.txt")
                 std::filesystem::remove(name); // the killed writer's temporary file
