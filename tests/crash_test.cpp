@@ -10,7 +10,9 @@
 #include "tests/window_driver.h"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <random>
@@ -301,3 +303,50 @@ INSTANTIATE_TEST_SUITE_P(
                                    KillAt::TheFirstWrite},
                       AddCrashCase{"InPlaceAtLogout", "", 0, SIGTERM, 10}),
     [](const auto& info) { return info.param.name; });
+
+// The program itself, on the offscreen platform: once it has its handlers
+// (the kernel lists the signals a process catches), SIGTERM, SIGHUP and
+// SIGINT end it as the closing of its window does, with 0.
+bool catches(pid_t pid, int sig) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1;
+    return false;
+}
+
+class EndSignal : public ::testing::TestWithParam<int> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(EndSignal, EndsTheProgramAsItsWindowClosing) {
+    writeBytes("Murvik.txt", "http://a.example/ A\r\n");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        execl(LIMVAR_PROGRAM, LIMVAR_PROGRAM, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    bool ready = false;
+    for (int i = 0; i < 60000 && !ready; ++i) {
+        ready = catches(pid, GetParam());
+        if (!ready)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(ready) << "the program never caught the signal";
+    kill(pid, GetParam());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    EXPECT_EQ(readBytes("Murvik.txt"), "http://a.example/ A\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const auto& info) {
+                             return std::string(info.param == SIGTERM  ? "Term"
+                                                : info.param == SIGHUP ? "Hangup"
+                                                                       : "Interrupt");
+                         });
