@@ -50,7 +50,9 @@ void lockOrThrow(int fd, int operation, Clock::time_point deadline = lockDeadlin
             throwLastIoError();
         if (Clock::now() >= deadline)
             throw IoError(kSharingViolation);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Often: a copy that deletes again and again lets go of the lock
+        // only for the moments between its commands.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
