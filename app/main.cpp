@@ -1,4 +1,5 @@
 #include "app/app_icon.h"
+#include "app/end_signals.h"
 #include "app/form1.h"
 #include "app/program.h"
 #include "platform/command_line.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
 #endif
     QApplication app(argc, argv);
     setUpApplication(app);
+    endBetweenCommandsOnSignals();
     TForm1 form(limvar::commandLineArguments(argc, argv));
     form.showCentred();
     return app.exec();

@@ -3,12 +3,11 @@
 // Each should grow at most linearly in the bytes it has to read: the load
 // and "Показать Все" read no further than the 50,001st line, the others
 // the whole file.
-#include "app/accel_label.h"
+#include "app/address_box.h"
 #include "app/list_box.h"
 #include "bench/bench_support.h"
 #include "links/link_commands.h"
 
-#include <QLineEdit>
 #include <benchmark/benchmark.h>
 
 namespace {

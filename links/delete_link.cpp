@@ -7,29 +7,33 @@
 #include "links/list_copies.h"
 #include "links/list_file_write.h"
 #include "platform/beep.h"
-#include "platform/io_error.h"
+
+#include <optional>
 
 void TForm1::Button8Click() {
-    try {
-        limvar::copyListFile(limvar::kBackupFileName);
-    } catch (const limvar::IoError&) {
+    // Kept until the list is back from the file.
+    const int deleted = ListBox1->ItemIndex();
+    std::optional<limvar::FileLine> line;
+    if (deleted != -1) {
+        line = limvar::FileLine{ListBox1->FileLine(deleted), std::string(ListBox1->Line(deleted))};
+    }
+    switch (limvar::backUpAndRemoveListLine(limvar::kBackupFileName, line)) {
+    case limvar::DeleteResult::NoBackup:
         // Without the backup nothing is deleted.
         limvar::beep();
         Label1->setText(QStringLiteral("Нет копии Murvik.bak, запись не удалена!"));
         return;
-    }
-    // Kept until the list is back from the file.
-    const int deleted = ListBox1->ItemIndex();
-    if (deleted == -1) {
+    case limvar::DeleteResult::BackedUp:
         limvar::beep();
         Label1->setText(QStringLiteral("А удалять-то что?! Ни хуя не отмечено!"));
         return;
-    }
-    if (!limvar::removeListLine(ListBox1->FileLine(deleted), ListBox1->Line(deleted))) {
+    case limvar::DeleteResult::LineMoved:
         // The file was changed elsewhere since the list was read.
         limvar::beep();
         Label1->setText(QStringLiteral("Файл изменён, нажмите «Показать Все»"));
         return;
+    case limvar::DeleteResult::Removed:
+        break;
     }
     ListBox1->Delete(deleted);
     Edit1->clear();

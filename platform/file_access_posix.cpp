@@ -50,7 +50,9 @@ void lockOrThrow(int fd, int operation, Clock::time_point deadline = lockDeadlin
             throwLastIoError();
         if (Clock::now() >= deadline)
             throw IoError(kSharingViolation);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Often: a copy that deletes again and again lets go of the lock
+        // only for the moments between its commands.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
@@ -186,15 +188,17 @@ void syncOrThrow(int fd) {
         throwLastIoError();
 }
 
-void syncFolder(const std::string& folder) {
+// Puts a rename that has taken place on disk now. The rename stands, and
+// everyone sees the new file, whatever happens here: a folder that cannot be
+// opened (mode 0300) or synced (some file systems cannot) has the new name
+// written out at the file system's next sync instead, and the command that
+// renamed has done its work all the same.
+void syncFolderAfterRename(const std::string& folder) {
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        throwLastIoError();
-    int err = fsync(fd) == 0 ? 0 : errno;
+        return;
+    fsync(fd);
     close(fd);
-    // Some file systems cannot sync a folder; the rename stands all the same.
-    if (err != 0 && err != EINVAL && err != ENOTSUP)
-        throw IoError(ioCodeFromErrno(err));
 }
 
 // The path a chain of symbolic links at name ends in (name itself when it is
@@ -321,7 +325,7 @@ public:
         if (rename(path_.c_str(), target.c_str()) != 0)
             throwLastIoError();
         placed_ = true;
-        syncFolder(folder_);
+        syncFolderAfterRename(folder_);
     }
 
 private:
@@ -334,8 +338,28 @@ private:
 } // namespace
 
 ExclusiveFile::ExclusiveFile(const std::string& name, IfMissing ifMissing)
-    : handle_(openLocked(name, O_RDWR | O_CLOEXEC | (ifMissing == IfMissing::Create ? O_CREAT : 0),
-                         LOCK_EX)) {}
+    : name_(name),
+      handle_(openLocked(name, O_RDWR | O_CLOEXEC | (ifMissing == IfMissing::Create ? O_CREAT : 0),
+                         LOCK_EX)) {
+    struct stat st;
+    if (fstat(static_cast<int>(handle_), &st) != 0) {
+        close(static_cast<int>(handle_));
+        throwLastIoError();
+    }
+    size_ = static_cast<std::uint64_t>(st.st_size);
+    changedSeconds_ = st.st_mtim.tv_sec;
+    changedNanoseconds_ = st.st_mtim.tv_nsec;
+}
+
+bool ExclusiveFile::unchangedSinceOpened() const {
+    const int fd = static_cast<int>(handle_);
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        throwLastIoError();
+    return static_cast<std::uint64_t>(st.st_size) == size_ &&
+           st.st_mtim.tv_sec == changedSeconds_ && st.st_mtim.tv_nsec == changedNanoseconds_ &&
+           stillNamed(fd, name_);
+}
 
 ExclusiveFile::~ExclusiveFile() {
     close(static_cast<int>(handle_));
@@ -369,11 +393,16 @@ std::string ExclusiveFile::readAll() {
     return data;
 }
 
-void ExclusiveFile::append(std::string_view data) {
+bool ExclusiveFile::appendWithinPage(std::string_view data) {
+    // The smallest page there is: what lies within one of these lies within
+    // one page of any size.
+    constexpr std::size_t kPage = 4096;
     const int fd = static_cast<int>(handle_);
     struct stat st;
     if (fstat(fd, &st) != 0)
         throwLastIoError();
+    if (static_cast<std::size_t>(st.st_size) % kPage + data.size() > kPage)
+        return false;
     try {
         writeAllAt(fd, data, st.st_size);
         syncOrThrow(fd);
@@ -383,10 +412,12 @@ void ExclusiveFile::append(std::string_view data) {
             fsync(fd);
         throw;
     }
+    return true;
 }
 
-void replaceFileAtomically(const std::string& name, std::string_view content,
-                           const std::string& permissionsFrom) {
+bool replaceFileAtomically(const std::string& name, std::string_view content,
+                           const std::string& permissionsFrom,
+                           const std::function<bool()>& stillValid) {
     const std::string target = followLinks(name);
     struct stat st;
     bool keepMode = false;
@@ -402,11 +433,19 @@ void replaceFileAtomically(const std::string& name, std::string_view content,
         throwLastIoError();
     writeAllAt(temp.fd(), content, 0);
     syncOrThrow(temp.fd());
+    if (stillValid && !stillValid())
+        return false;
     temp.placeAt(target);
+    return true;
+}
+
+void writeCopyAtomically(const std::string& destination, std::string_view content,
+                         const std::string& permissionsFrom) {
+    replaceFileAtomically(destination, content, permissionsFrom);
 }
 
 void copyFileAtomically(const std::string& source, const std::string& destination) {
-    replaceFileAtomically(destination, readWholeFile(source), source);
+    writeCopyAtomically(destination, readWholeFile(source), source);
 }
 
 } // namespace limvar

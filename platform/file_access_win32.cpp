@@ -220,7 +220,8 @@ void syncFile(const std::wstring& path) {
 // file that stands there then: no check after opening is needed here.
 // FILE_SHARE_DELETE lets this program rename a new file over the one it holds.
 ExclusiveFile::ExclusiveFile(const std::string& name, IfMissing ifMissing)
-    : handle_(openShared(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+    : name_(name),
+      handle_(openShared(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                          ifMissing == IfMissing::Create ? OPEN_ALWAYS : OPEN_EXISTING)) {}
 
 ExclusiveFile::~ExclusiveFile() {
@@ -259,11 +260,14 @@ std::string ExclusiveFile::readAll() {
     return data;
 }
 
-void ExclusiveFile::append(std::string_view data) {
+bool ExclusiveFile::appendWithinPage(std::string_view data) {
+    constexpr long long kPage = 4096;
     HANDLE h = reinterpret_cast<HANDLE>(handle_);
     LARGE_INTEGER zero{}, oldEnd;
     if (!SetFilePointerEx(h, zero, &oldEnd, FILE_END))
         throwLastIoError();
+    if (oldEnd.QuadPart % kPage + static_cast<long long>(data.size()) > kPage)
+        return false;
     try {
         writeAll(h, data);
         syncOrThrow(h);
@@ -273,10 +277,18 @@ void ExclusiveFile::append(std::string_view data) {
             FlushFileBuffers(h);
         throw;
     }
+    return true;
 }
 
-void replaceFileAtomically(const std::string& name, std::string_view content,
-                           const std::string& permissionsFrom) {
+// The share mode lets no other program open the file for writing while this
+// one holds it, with or without locks of its own.
+bool ExclusiveFile::unchangedSinceOpened() const {
+    return true;
+}
+
+bool replaceFileAtomically(const std::string& name, std::string_view content,
+                           const std::string& permissionsFrom,
+                           const std::function<bool()>& stillValid) {
     const std::wstring target = finalPath(widen(name));
     DWORD attrs = GetFileAttributesW(target.c_str());
     if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY))
@@ -302,7 +314,15 @@ void replaceFileAtomically(const std::string& name, std::string_view content,
         SetFileAttributesW(temp.path().c_str(),
                            attrs & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE |
                                     FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
+    if (stillValid && !stillValid())
+        return false;
     temp.placeAt(target);
+    return true;
+}
+
+void writeCopyAtomically(const std::string& destination, std::string_view content,
+                         const std::string& permissionsFrom) {
+    replaceFileAtomically(destination, content, permissionsFrom);
 }
 
 void copyFileAtomically(const std::string& source, const std::string& destination) {
