@@ -379,7 +379,10 @@ void replaceFileAtomically(const std::string& name, std::string_view content,
                            const std::string& permissionsFrom) {
     const std::wstring target = finalPath(widen(name));
     DWORD attrs = GetFileAttributesW(target.c_str());
-    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY))
+    // A read-only file is not replaced, as a write to it would fail (Wine's
+    // ReplaceFileW would replace it).
+    if (attrs != INVALID_FILE_ATTRIBUTES &&
+        (attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
         throw IoError(kAccessDenied);
     if (attrs == INVALID_FILE_ATTRIBUTES && !permissionsFrom.empty())
         attrs = GetFileAttributesW(widen(permissionsFrom).c_str());

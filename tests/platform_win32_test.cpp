@@ -6,7 +6,6 @@
 #include "platform/program_folder.h"
 #include "platform/wide_text_win32.h"
 #include "tests/temp_dir.h"
-#include "tests/under_wine_win32.h"
 
 #include <chrono>
 #include <filesystem>
@@ -121,8 +120,6 @@ TEST(ReplaceOnWindows, AReaderThatHoldsOnIsAnErrorAndTheOldContentStays) {
 }
 
 TEST(ReplaceOnWindows, AReadOnlyListIsAccessDeniedAndStays) {
-    if (underWine())
-        GTEST_SKIP() << "Wine replaces a read-only file; Windows refuses";
     TempDir dir;
     writeBytes("Murvik.txt", "old\r\n");
     ASSERT_TRUE(SetFileAttributesW(L"Murvik.txt", FILE_ATTRIBUTE_READONLY));
