@@ -305,8 +305,10 @@ void replaceFileAtomically(const std::string& name, std::string_view content,
     temp.placeAt(target);
 }
 
+// The copy goes to its own name: a link there is replaced, not followed. A
+// read-only file there is not replaced: the move refuses it.
 void copyFileAtomically(const std::string& source, const std::string& destination) {
-    const std::wstring target = finalPath(widen(destination));
+    const std::wstring target = widen(destination);
     DWORD attrs = GetFileAttributesW(target.c_str());
     if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY))
         throw IoError(kAccessDenied);
