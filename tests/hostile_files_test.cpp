@@ -1,8 +1,9 @@
 // List files that fight back: a line of 16 MB, every byte value, a UTF-8
 // byte-order mark, a directory where the file should be, a file that goes
 // away or becomes a directory while the program runs, a read-only file, a
-// symbolic link, a full file system. Each test says what the user sees and
-// what stays on disk.
+// symbolic link, a FIFO, a socket or a device, links and read-only files
+// where the copies go, a full file system. Each test says what the user
+// sees and what stays on disk.
 #include "app/text.h"
 #include "links/link_line.h"
 #include "tests/file_permissions.h"

@@ -323,6 +323,18 @@ TEST(Rewrite, AsRootKeepsTheOwnerGroupAndModeOfTheList) {
     EXPECT_EQ(ownerOf("1000.txt"), std::tuple(0u, 0u, 0640u));
 }
 
+// A rewrite puts a new file at the name: another name for the old file (a
+// hard link) keeps the old content.
+TEST(Rewrite, MakesANewFileSoAHardLinkKeepsTheOldContent) {
+    TempDir dir;
+    writeBytes("Murvik.txt", "a\r\nb\r\n");
+    ASSERT_EQ(link("Murvik.txt", "other name.txt"), 0);
+    ASSERT_TRUE(removeListLine(0, "a"));
+    EXPECT_EQ(readBytes("Murvik.txt"), "b\r\n");
+    EXPECT_EQ(readBytes("other name.txt"), "a\r\nb\r\n");
+    EXPECT_NE(inodeOf("Murvik.txt"), inodeOf("other name.txt"));
+}
+
 // A writer stopped while it writes its temporary file (here by the file
 // size limit, whose signal ends it on the spot, as a kill or a power cut
 // would) leaves that file as it was at that moment: readable by its owner
