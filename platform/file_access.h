@@ -90,23 +90,28 @@ private:
 
 // Gives the file at name this content so that at every moment the name
 // holds either the old content or the new, whole: the content goes to a
-// temporary file in the same folder, is synced, and the temporary file is
-// renamed over the old one. The file keeps its permissions (a new one gets
-// those of permissionsFrom when that is given); a symbolic link stays a link
-// and the file it points to gets the new content. When stillValid is given
-// it is asked just before the rename; when it says no, nothing is replaced
-// and the answer is false. Once the rename is done the change stands: a
-// folder that then cannot be synced is no failure.
+// temporary file in the same folder that only its owner may read, is
+// synced, and the temporary file is renamed over the old one. The file
+// keeps its permissions, and its owner and group where the process may give
+// them (a new one gets the permissions of permissionsFrom when that is
+// given); a symbolic link stays a link and the file it points to gets the
+// new content. A rewrite makes a new file: a hard link to the old one keeps
+// the old content. When stillValid is given it is asked just before the
+// rename; when it says no, nothing is replaced and the answer is false. Once
+// the rename is done the change stands: a folder that then cannot be synced
+// is no failure.
 bool replaceFileAtomically(const std::string& name, std::string_view content,
                            const std::string& permissionsFrom = {},
                            const std::function<bool()>& stillValid = {});
 
-// Gives destination this content as a copy of permissionsFrom (whose
-// permissions a new copy gets), replacing it atomically as above.
+// Gives destination this content as a copy of permissionsFrom, replacing it
+// atomically as above, but at destination's own name: a symbolic link there
+// is replaced by the copy, never followed. A regular file there that its
+// owner may not write is not replaced (error 5).
 void writeCopyAtomically(const std::string& destination, std::string_view content,
                          const std::string& permissionsFrom);
 
-// Copies source to destination, replacing destination atomically as above.
+// Copies source to destination as writeCopyAtomically does.
 void copyFileAtomically(const std::string& source, const std::string& destination);
 
 // How long an open waits for another program's conflicting lock before it

@@ -67,6 +67,22 @@ bool stillNamed(int fd, const std::string& name) {
            named.st_ino == opened.st_ino;
 }
 
+// Only a regular file is a list file. A FIFO, a socket or a device at the
+// name (or at the end of a link) is refused with error 5 before anything is
+// read or written: the open does not wait for a FIFO's other end, and the
+// file is switched back to blocking reads and writes only once it is known
+// to be a regular file.
+void refuseAllButARegularFile(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        throwLastIoError();
+    if (!S_ISREG(st.st_mode))
+        throw IoError(kAccessDenied);
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        throwLastIoError();
+}
+
 // Opens the name and takes a flock() lock on it. When another copy renamed a
 // new file over the name while this one waited for the lock, the lock would
 // guard a file nobody reads any more: the file that stands there now is
@@ -74,15 +90,14 @@ bool stillNamed(int fd, const std::string& name) {
 int openLocked(const std::string& name, int flags, int lockOperation) {
     const auto deadline = lockDeadline();
     for (;;) {
-        int fd = open(name.c_str(), flags, 0666);
-        if (fd < 0)
-            throwLastIoError();
-        try {
-            struct stat st;
-            if (fstat(fd, &st) != 0)
-                throwLastIoError();
-            if (S_ISDIR(st.st_mode))
+        int fd = open(name.c_str(), flags | O_NONBLOCK | O_NOCTTY, 0666);
+        if (fd < 0) {
+            if (errno == ENXIO || errno == ENODEV) // a socket, a device without its driver
                 throw IoError(kAccessDenied);
+            throwLastIoError();
+        }
+        try {
+            refuseAllButARegularFile(fd);
             lockOrThrow(fd, lockOperation, deadline);
             if (stillNamed(fd, name))
                 return fd;
@@ -131,7 +146,7 @@ void createEmptyFile(const std::string& name) {
         const int err = errno;
         if (err == EEXIST) {
             const EntryKind kind = entryKind(name);
-            if (kind == EntryKind::Directory)
+            if (kind == EntryKind::Directory || kind == EntryKind::Other)
                 throw IoError(kAccessDenied);
             if (kind == EntryKind::Missing) // a symbolic link to nothing
                 throw IoError(kFileNotFound);
@@ -296,8 +311,9 @@ public:
         for (int attempt = 0; fd_ < 0; ++attempt) {
             path_ = place.folder + place.stem + std::to_string(getpid()) + "-" +
                     std::to_string(++counter);
-            // 0666 less the umask, as any new file of the user's.
-            fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            // Private while it is written: the target's mode comes just
+            // before the rename (see placeNewFile).
+            fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (fd_ < 0 && (errno != EEXIST || attempt == 100))
                 throwLastIoError();
         }
@@ -415,23 +431,47 @@ bool ExclusiveFile::appendWithinPage(std::string_view data) {
     return true;
 }
 
-bool replaceFileAtomically(const std::string& name, std::string_view content,
-                           const std::string& permissionsFrom,
-                           const std::function<bool()>& stillValid) {
-    const std::string target = followLinks(name);
+namespace {
+
+// Gives the file the owner and group of like, or the group alone, as far as
+// the process may: root keeps a list its user's, a user in the list's group
+// keeps that group. What the process may not do is no error.
+void giveOwner(int fd, const struct stat& like) {
     struct stat st;
-    bool keepMode = false;
-    if (stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            throw IoError(kAccessDenied);
-        keepMode = true;
-    } else if (!permissionsFrom.empty()) {
-        keepMode = stat(permissionsFrom.c_str(), &st) == 0;
-    }
-    TempFile temp(target);
-    if (keepMode && fchmod(temp.fd(), st.st_mode & 07777) != 0)
+    if (fstat(fd, &st) != 0)
         throwLastIoError();
+    if (st.st_uid == like.st_uid && st.st_gid == like.st_gid)
+        return;
+    if (fchown(fd, like.st_uid, like.st_gid) == 0)
+        return;
+    if (errno == EPERM && st.st_gid != like.st_gid &&
+        fchown(fd, static_cast<uid_t>(-1), like.st_gid) == 0)
+        return;
+    if (errno != EPERM && errno != EINVAL)
+        throwLastIoError();
+}
+
+// How the new file of a rewrite takes after the file it replaces.
+struct TakeAfter {
+    const struct stat* like = nullptr; // its mode; none: the new file stays 0600
+    bool owner = false;                // its owner and group as well
+};
+
+// Writes content to a new file beside target and renames it over target's
+// name itself (a link there is replaced, not followed). The new file can be
+// read by its owner only until its content is whole; then it gets its
+// owner, group and mode, is synced and renamed. When stillValid says no just
+// before the rename, nothing is replaced and the answer is false.
+bool placeNewFile(const std::string& target, std::string_view content, TakeAfter takeAfter,
+                  const std::function<bool()>& stillValid = {}) {
+    TempFile temp(target);
     writeAllAt(temp.fd(), content, 0);
+    if (takeAfter.like) {
+        if (takeAfter.owner)
+            giveOwner(temp.fd(), *takeAfter.like);
+        if (fchmod(temp.fd(), takeAfter.like->st_mode & 07777) != 0)
+            throwLastIoError();
+    }
     syncOrThrow(temp.fd());
     if (stillValid && !stillValid())
         return false;
@@ -439,9 +479,48 @@ bool replaceFileAtomically(const std::string& name, std::string_view content,
     return true;
 }
 
+} // namespace
+
+bool replaceFileAtomically(const std::string& name, std::string_view content,
+                           const std::string& permissionsFrom,
+                           const std::function<bool()>& stillValid) {
+    const std::string target = followLinks(name);
+    struct stat st;
+    TakeAfter takeAfter;
+    if (stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            throw IoError(kAccessDenied);
+        takeAfter = {&st, true};
+    } else if (!permissionsFrom.empty() && stat(permissionsFrom.c_str(), &st) == 0) {
+        takeAfter = {&st, false};
+    }
+    return placeNewFile(target, content, takeAfter, stillValid);
+}
+
+// A copy puts a plain file at its own name. What stands there is looked at,
+// not followed: a link there is replaced by the copy and what it points to
+// is left alone, whatever it is. A regular file there keeps its owner, group
+// and mode, and one its owner may not write (no write bit for the owner) is
+// not replaced; a folder there stays. A new copy takes the mode of
+// permissionsFrom, writable by its owner: the program makes no copy it would
+// then refuse to replace.
 void writeCopyAtomically(const std::string& destination, std::string_view content,
                          const std::string& permissionsFrom) {
-    replaceFileAtomically(destination, content, permissionsFrom);
+    struct stat existing;
+    const bool standing = lstat(destination.c_str(), &existing) == 0;
+    if (standing && S_ISDIR(existing.st_mode))
+        throw IoError(kAccessDenied);
+    if (standing && S_ISREG(existing.st_mode) && !(existing.st_mode & S_IWUSR))
+        throw IoError(kAccessDenied);
+    struct stat model;
+    TakeAfter takeAfter;
+    if (standing && S_ISREG(existing.st_mode)) {
+        takeAfter = {&existing, true};
+    } else if (stat(permissionsFrom.c_str(), &model) == 0) {
+        model.st_mode |= S_IWUSR;
+        takeAfter = {&model, false};
+    }
+    placeNewFile(destination, content, takeAfter);
 }
 
 void copyFileAtomically(const std::string& source, const std::string& destination) {

@@ -431,7 +431,7 @@ void writeCopyAtomically(const std::string& destination, std::string_view conten
 // Read, then written as any rewrite: CopyFileW would hand the copy the
 // source's attributes, read-only among them.
 void copyFileAtomically(const std::string& source, const std::string& destination) {
-    replaceFileAtomically(destination, readWholeFile(source), source);
+    writeCopyAtomically(destination, readWholeFile(source), source);
 }
 
 } // namespace limvar

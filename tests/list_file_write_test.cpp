@@ -23,9 +23,11 @@
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 using namespace limvar;
@@ -289,6 +291,100 @@ TEST(Rewrite, AReadOnlyListFileIsNotReplaced) {
     EXPECT_EQ(ioCodeOf([] { appendListLine("b"); }), kAccessDenied);
     EXPECT_EQ(readBytes("Murvik.txt"), "a\r\n");
 }
+
+// A rewrite done as root (an administrator's editor session, a script run
+// with sudo) leaves the list, and an old copy it replaces, with the owner,
+// group and mode they had, so that their user goes on adding and deleting.
+TEST(Rewrite, AsRootKeepsTheOwnerGroupAndModeOfTheList) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    TempDir dir;
+    writeBytes("Murvik.txt", "a\r\nb\r\n" + kFar);
+    ASSERT_EQ(chown("Murvik.txt", 4321, 8765), 0);
+    chmod("Murvik.txt", 0640);
+    writeBytes("Murvik.bak", "old\r\n");
+    ASSERT_EQ(chown("Murvik.bak", 4322, 8766), 0);
+    chmod("Murvik.bak", 0604);
+    auto ownerOf = [](const char* name) {
+        struct stat st {};
+        stat(name, &st);
+        return std::tuple(st.st_uid, st.st_gid, st.st_mode & 07777);
+    };
+
+    ASSERT_TRUE(removeListLine(0, "a"));
+    EXPECT_EQ(ownerOf("Murvik.txt"), std::tuple(4321u, 8765u, 0640u));
+    EXPECT_EQ(appendListLine("c"), 1); // a rewrite: the Ctrl-Z is far from the end
+    EXPECT_EQ(readBytes("Murvik.txt"), "b\r\nc\r\n" + kFar);
+    EXPECT_EQ(ownerOf("Murvik.txt"), std::tuple(4321u, 8765u, 0640u));
+    copyListFile(kBackupFileName);
+    EXPECT_EQ(readBytes("Murvik.bak"), "b\r\nc\r\n" + kFar);
+    EXPECT_EQ(ownerOf("Murvik.bak"), std::tuple(4322u, 8766u, 0604u));
+    // A new copy belongs to whoever makes it.
+    copyListFile("1000.txt");
+    EXPECT_EQ(ownerOf("1000.txt"), std::tuple(0u, 0u, 0640u));
+}
+
+// A rewrite puts a new file at the name: another name for the old file (a
+// hard link) keeps the old content.
+TEST(Rewrite, MakesANewFileSoAHardLinkKeepsTheOldContent) {
+    TempDir dir;
+    writeBytes("Murvik.txt", "a\r\nb\r\n");
+    ASSERT_EQ(link("Murvik.txt", "other name.txt"), 0);
+    ASSERT_TRUE(removeListLine(0, "a"));
+    EXPECT_EQ(readBytes("Murvik.txt"), "b\r\n");
+    EXPECT_EQ(readBytes("other name.txt"), "a\r\nb\r\n");
+    EXPECT_NE(inodeOf("Murvik.txt"), inodeOf("other name.txt"));
+}
+
+// A writer stopped while it writes its temporary file (here by the file
+// size limit, whose signal ends it on the spot, as a kill or a power cut
+// would) leaves that file as it was at that moment: readable by its owner
+// only, also when the list is readable by all. The list's mode comes only
+// with the whole content, just before the rename.
+class StoppedWriter : public ::testing::TestWithParam<const char*> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(StoppedWriter, LeavesATemporaryFileOnlyItsOwnerCanRead) {
+    const bool copy = std::string(GetParam()) == "Copy";
+    std::string list;
+    for (int i = 0; list.size() < 65536; ++i)
+        list += "http://example.org/" + std::to_string(i) + " page\r\n";
+    writeBytes("Murvik.txt", list);
+    chmod("Murvik.txt", 0644);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit noCore{0, 0}, small{16384, 16384};
+        setrlimit(RLIMIT_CORE, &noCore);
+        std::signal(SIGXFSZ, SIG_DFL);
+        setrlimit(RLIMIT_FSIZE, &small);
+        if (copy)
+            copyListFile(kBackupFileName);
+        else
+            removeListLine(0, "http://example.org/0 page");
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "stopped midway";
+    const std::string stem = copy ? ".Murvik.bak." : ".Murvik.txt.";
+    std::vector<std::string> left;
+    for (const std::string& name : folderEntries())
+        if (name.rfind(stem, 0) == 0)
+            left.push_back(name);
+    ASSERT_EQ(left.size(), 1u);
+    struct stat st {};
+    ASSERT_EQ(stat(left[0].c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(st.st_size, 16384);
+    EXPECT_EQ(readBytes("Murvik.txt"), list);
+    EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", left[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, StoppedWriter, ::testing::Values("Rewrite", "Copy"),
+                         [](const auto& info) { return std::string(info.param); });
 
 struct NoRoomCase {
     const char* name;

@@ -17,10 +17,13 @@ public:
     ~TempDir() {
         std::filesystem::current_path(old_);
         std::error_code ignored;
-        // Folders a test made read-only must be writable again to go.
+        // Folders a test made read-only must be writable again to go. A
+        // link is left as it is: what it points to (a device, a file
+        // elsewhere) is no part of the folder.
         for (auto& e : std::filesystem::recursive_directory_iterator(path_, ignored))
-            std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
+            if (!e.is_symlink(ignored))
+                std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(path_, ignored);
     }
     TempDir(const TempDir&) = delete;
