@@ -14,9 +14,8 @@ void TForm1::Button8Click() {
     // Kept until the list is back from the file.
     const int deleted = ListBox1->ItemIndex();
     std::optional<limvar::FileLine> line;
-    if (deleted != -1) {
-        line = limvar::FileLine{ListBox1->FileLine(deleted), std::string(ListBox1->Line(deleted))};
-    }
+    if (deleted != -1)
+        line = limvar::FileLine{ListBox1->FileLine(deleted), ListBox1->Line(deleted)};
     switch (limvar::backUpAndRemoveListLine(limvar::kBackupFileName, line)) {
     case limvar::DeleteResult::NoBackup:
         // Without the backup nothing is deleted.
