@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/file_access.h"
 
 #include <string>
 #include <string_view>
@@ -19,8 +20,8 @@ std::string datedCopyName(const LocalTime& t);
 // what stood there atomically.
 void copyListFile(const std::string& name);
 
-// Gives the copy named name (matched as above) this content of the list
-// file, replacing what stood there atomically.
-void writeListCopy(const std::string& name, std::string_view content);
+// Gives the copy named name (matched as above) the whole of the list file
+// held open, replacing what stood there atomically.
+void writeListCopy(const std::string& name, ExclusiveFile& list);
 
 } // namespace limvar

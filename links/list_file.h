@@ -1,6 +1,7 @@
 // The list file: its name, and reading its lines into memory.
 #pragma once
 
+#include "links/line_scanner.h"
 #include "links/link_rows.h"
 
 #include <cstddef>
@@ -51,14 +52,12 @@ public:
     bool truncated() const { return truncated_; }
 
 private:
-    void addLine(std::size_t end);
+    bool addLine(const LineBounds& line);
 
     LinkRows& rows_;
     std::size_t maxRows_;
-    std::size_t lineStart_ = 0; // where the line being cut starts in the block
-    std::size_t scanned_ = 0;   // bytes looked at so far
-    bool lfMayFollow_ = false;  // the last byte looked at ended a line with a CR
-    bool done_ = false;
+    LineScanner scanner_;
+    std::size_t fed_ = 0; // bytes of the block handed to the scanner
     bool truncated_ = false;
 };
 

@@ -198,6 +198,41 @@ void writeAllAt(int fd, std::string_view data, off_t offset) {
     }
 }
 
+// Copies length bytes from offset of one file to at of another, inside the
+// kernel where it can (copy_file_range), else through a buffer.
+void copyRange(int from, std::uint64_t offset, std::uint64_t length, int to, off_t at) {
+    auto in = static_cast<off_t>(offset);
+    while (length > 0) {
+        const ssize_t n = copy_file_range(from, &in, to, &at, static_cast<std::size_t>(length), 0);
+        if (n > 0) {
+            length -= static_cast<std::uint64_t>(n);
+            continue;
+        }
+        if (n == 0) // the file is shorter than it was when it was read
+            throw IoError(kSharingViolation);
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+            throwLastIoError();
+        break;
+    }
+    std::string buffer(std::min<std::uint64_t>(length, std::uint64_t{1} << 20), '\0');
+    while (length > 0) {
+        const ssize_t n =
+            pread(from, buffer.data(), std::min<std::uint64_t>(length, buffer.size()), in);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throwLastIoError();
+        if (n == 0)
+            throw IoError(kSharingViolation);
+        writeAllAt(to, std::string_view(buffer.data(), static_cast<std::size_t>(n)), at);
+        in += n;
+        at += n;
+        length -= static_cast<std::uint64_t>(n);
+    }
+}
+
 void syncOrThrow(int fd) {
     if (fsync(fd) != 0)
         throwLastIoError();
@@ -462,10 +497,19 @@ struct TakeAfter {
 // read by its owner only until its content is whole; then it gets its
 // owner, group and mode, is synced and renamed. When stillValid says no just
 // before the rename, nothing is replaced and the answer is false.
-bool placeNewFile(const std::string& target, std::string_view content, TakeAfter takeAfter,
-                  const std::function<bool()>& stillValid = {}) {
+bool placeNewFile(const std::string& target, std::span<const FilePiece> content,
+                  TakeAfter takeAfter, const std::function<bool()>& stillValid = {}) {
     TempFile temp(target);
-    writeAllAt(temp.fd(), content, 0);
+    off_t at = 0;
+    for (const FilePiece& piece : content) {
+        if (piece.from) {
+            copyRange(static_cast<int>(piece.handle()), piece.offset, piece.length, temp.fd(), at);
+            at += static_cast<off_t>(piece.length);
+        } else {
+            writeAllAt(temp.fd(), piece.bytes, at);
+            at += static_cast<off_t>(piece.bytes.size());
+        }
+    }
     if (takeAfter.like) {
         if (takeAfter.owner)
             giveOwner(temp.fd(), *takeAfter.like);
@@ -481,7 +525,7 @@ bool placeNewFile(const std::string& target, std::string_view content, TakeAfter
 
 } // namespace
 
-bool replaceFileAtomically(const std::string& name, std::string_view content,
+bool replaceFileAtomically(const std::string& name, std::span<const FilePiece> content,
                            const std::string& permissionsFrom,
                            const std::function<bool()>& stillValid) {
     const std::string target = followLinks(name);
@@ -504,7 +548,7 @@ bool replaceFileAtomically(const std::string& name, std::string_view content,
 // not replaced; a folder there stays. A new copy takes the mode of
 // permissionsFrom, writable by its owner: the program makes no copy it would
 // then refuse to replace.
-void writeCopyAtomically(const std::string& destination, std::string_view content,
+void writeCopyAtomically(const std::string& destination, std::span<const FilePiece> content,
                          const std::string& permissionsFrom) {
     struct stat existing;
     const bool standing = lstat(destination.c_str(), &existing) == 0;

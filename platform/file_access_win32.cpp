@@ -3,6 +3,7 @@
 #include "platform/io_error.h"
 #include "platform/wide_text_win32.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cwctype>
 #include <iterator>
@@ -146,6 +147,27 @@ void writeAll(HANDLE h, std::string_view data) {
         if (put == 0)
             throw IoError(kDiskFull);
         data.remove_prefix(put);
+    }
+}
+
+// Writes the pieces one after another; a range of a held file goes through
+// a buffer.
+void writeAll(HANDLE h, std::span<const FilePiece> pieces) {
+    std::string buffer;
+    for (const FilePiece& piece : pieces) {
+        if (!piece.from) {
+            writeAll(h, piece.bytes);
+            continue;
+        }
+        buffer.resize(std::min<std::uint64_t>(piece.length, std::uint64_t{1} << 20));
+        for (std::uint64_t done = 0; done < piece.length;) {
+            const std::size_t want = std::min<std::uint64_t>(piece.length - done, buffer.size());
+            const std::size_t got = piece.from->readAt(piece.offset + done, buffer.data(), want);
+            if (got == 0) // the file is shorter than it was when it was read
+                throw IoError(kSharingViolation);
+            writeAll(h, std::string_view(buffer.data(), got));
+            done += got;
+        }
     }
 }
 
@@ -386,7 +408,7 @@ bool ExclusiveFile::unchangedSinceOpened() const {
     return true;
 }
 
-bool replaceFileAtomically(const std::string& name, std::string_view content,
+bool replaceFileAtomically(const std::string& name, std::span<const FilePiece> content,
                            const std::string& permissionsFrom,
                            const std::function<bool()>& stillValid) {
     const std::wstring target = finalPath(widen(name));
@@ -423,7 +445,7 @@ bool replaceFileAtomically(const std::string& name, std::string_view content,
     return true;
 }
 
-void writeCopyAtomically(const std::string& destination, std::string_view content,
+void writeCopyAtomically(const std::string& destination, std::span<const FilePiece> content,
                          const std::string& permissionsFrom) {
     replaceFileAtomically(destination, content, permissionsFrom);
 }
