@@ -14,20 +14,33 @@ PACKAGES = cmake make g++ clang ccache pkg-config qt6-base-dev qt6-qpa-plugins l
            libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils \
            imagemagick fonts-dejavu-core fonts-dejavu-extra clang-format libclang-rt-14-dev xdg-utils hyperfine
 
-.PHONY: deps build run test bench check-asan fuzz format check-format clean
+.PHONY: deps deps-windows build run test test-windows bench check-asan fuzz format check-format clean
 
-deps:
+# The cross build for Windows and Wine to run its tests.
+WINDOWS_PACKAGES = cmake make ccache g++-mingw-w64-x86-64-posix wine wine64 googletest
+WINDOWS_BUILD ?= build-win
+
+# Installs the Debian packages of $(1) that are missing.
+define install-missing
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
-	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	    apt-get -o DPkg::Lock::Timeout=900 update && \
+	    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends $$missing; \
 	  else \
 	    echo "Missing packages. Run as root:"; echo "  apt-get install$$missing"; exit 1; \
 	  fi; \
 	fi
+endef
+
+deps:
+	$(call install-missing,$(PACKAGES))
+
+deps-windows:
+	$(call install-missing,$(WINDOWS_PACKAGES))
 
 build: deps
 	cmake -S . -B $(BUILD) -DLIMVAR_WERROR=$(WERROR) $(CMAKE_FLAGS)
@@ -38,6 +51,14 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The core and its tests cross-built for 64-bit Windows, the tests run under
+# Wine (tests/wine_ctest.sh).
+test-windows: deps-windows
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DLIMVAR_CORE_ONLY=ON -DLIMVAR_BENCH=OFF
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	tests/wine_ctest.sh $(WINDOWS_BUILD) $(JOBS)
 
 bench: deps
 	cmake -S . -B build-bench -DLIMVAR_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=Release
@@ -76,4 +97,4 @@ check-format: deps
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz
+	rm -rf build build-asan build-bench build-fuzz $(WINDOWS_BUILD)

@@ -10,8 +10,8 @@ QtMenuItem::QtMenuItem(const QString& caption, QObject* parent) : QAction(captio
     connect(this, &QAction::triggered, this, [this] { Click(); });
 }
 
-QtEdit::QtEdit(QWidget* parent) : QLineEdit(parent) {}
+QtEdit::QtEdit(QWidget* parent) : AddressBox(parent) {}
 
 void QtEdit::SetText(std::u16string_view text) {
-    setText(qtText(text));
+    setAddress(qtText(text));
 }

@@ -17,12 +17,20 @@ void setErrorSink(ErrorSink s) {
     sink() = std::move(s);
 }
 
+std::unique_ptr<QMessageBox> errorBox(const QString& text) {
+    auto box =
+        std::make_unique<QMessageBox>(QMessageBox::Critical, qtText(texts::kTitle), QString(),
+                                      QMessageBox::Ok, QApplication::activeWindow());
+    box->setTextFormat(Qt::PlainText); // a message is never markup
+    box->setText(text);
+    return box;
+}
+
 void showErrorBox(const QString& text) {
     if (sink()) {
         sink()(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, qtText(texts::kTitle), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    std::unique_ptr<QMessageBox> box = errorBox(text);
+    box->exec();
 }

@@ -1,6 +1,7 @@
 #include "platform/command_line.h"
 #include "qt/app_icon.h"
 #include "qt/application_setup.h"
+#include "qt/end_signals.h"
 #include "qt/main_window.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
 #endif
     QApplication app(argc, argv);
     setUpApplication(app);
+    endBetweenCommandsOnSignals();
     QtForm1 form(limvar::commandLineArguments(argc, argv));
     form.showCentred();
     return app.exec();

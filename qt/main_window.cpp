@@ -15,7 +15,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
-#include <limits>
 
 namespace {
 
@@ -125,8 +124,6 @@ void QtForm1::createControls() {
     Edit1 = new QtEdit(client);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(8, 192, 361, 21);
-    // A line of any length fits whole (the default stops at 32,767).
-    Edit1->setMaxLength(std::numeric_limits<int>::max());
     QPalette editPalette = Edit1->palette();
     editPalette.setColor(QPalette::Base, infoBk);
     Edit1->setPalette(editPalette);
