@@ -16,6 +16,9 @@ void setUpApplication(QApplication& app) {
     // captions included.
     QApplication::setApplicationName(QStringLiteral("limvar"));
     QApplication::setApplicationVersion(QStringLiteral(LIMVAR_VERSION));
+    // The desktop entry's name: the Wayland app id and how the desktop
+    // matches the window to its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LIMVAR_APP_ID));
     QApplication::setWindowIcon(appIcon());
     // "MS Sans Serif" at 11 pixels; where it is missing, the system's sans.
     QFont font(QStringLiteral("MS Sans Serif"));

@@ -7,9 +7,8 @@ namespace limvar {
 std::vector<std::string> dialUpLibraryCandidates() {
     const std::string name = "librasapi32.so";
     std::vector<std::string> candidates;
-    std::string own = programFolder();
-    if (!own.empty())
-        candidates.push_back(own.back() == '/' ? own + name : own + "/" + name);
+    for (const std::string& folder : privateLibraryFolders())
+        candidates.push_back(folder == "/" ? folder + name : folder + "/" + name);
     // A bare name: dlopen looks on the library path, never in the current
     // directory.
     candidates.push_back(name);

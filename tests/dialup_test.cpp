@@ -112,10 +112,11 @@ TEST_F(HangUp, TheFirstLibraryThatLoadsIsUsed) {
     EXPECT_EQ(readBytes(log), std::string("load\n") + kEnumCall + "hangup 4096\nfree\n");
 }
 
-TEST(SystemDialUp, TheLibraryBesideTheProgramThenOnTheLibraryPath) {
+TEST(SystemDialUp, TheLibraryBesideTheProgramThenInstalledThenOnTheLibraryPath) {
     DialUpSetup setup = systemDialUp();
     EXPECT_THAT(setup.libraries,
-                ElementsAre(programFolder() + "/librasapi32.so", "librasapi32.so"));
+                ElementsAre(programFolder() + "/librasapi32.so",
+                            programFolder() + "/../lib/limvar/librasapi32.so", "librasapi32.so"));
     EXPECT_TRUE(setup.wait);
     EXPECT_THAT(dialUpLibraryCandidates(), ::testing::ContainerEq(setup.libraries));
 }
