@@ -1,5 +1,5 @@
-# The two commands: `make run` and `make test`. Both install what is missing
-# first (`make deps`).
+# The two commands: `make run` (the program only) and `make test`. Both
+# install what is missing first (`make deps`; the tests add `make deps-test`).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -7,37 +7,72 @@ CMAKE_FLAGS ?=
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-# Debian packages the program, its tests and benchmarks need.
-PACKAGES = cmake make g++ clang ccache pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev \
-           libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils \
-           imagemagick fonts-dejavu-core fonts-dejavu-extra clang-format libclang-rt-14-dev xdg-utils hyperfine
+# Debian packages that building and running the program need (`make deps`).
+PACKAGES = cmake make g++ ccache pkg-config qt6-base-dev qt6-qpa-plugins qt6-wayland \
+           qt6-translations-l10n libgl-dev librsvg2-bin fonts-dejavu-core fonts-dejavu-extra xdg-utils
+# What the tests, the benchmarks and the checks add (`make deps-test`).
+TEST_PACKAGES = clang libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils \
+           imagemagick clang-format libclang-rt-14-dev hyperfine desktop-file-utils appstream man-db \
+           weston qt6ct at-spi2-core
+# What building the Debian package adds (`make deb`).
+DEB_PACKAGES = dpkg-dev file lintian
 
-.PHONY: deps build run test bench check-asan fuzz format clean
+# The folder `make run` works in: Murvik.txt and its copies land there.
+RUN_DIR ?= $(HOME)/limvar
 
-deps:
+.PHONY: deps deps-test deps-deb build run test deb bench check-asan fuzz format clean
+
+# install_missing(packages): installs those not yet installed, when root.
+define install_missing
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
-	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	    apt-get -o DPkg::Lock::Timeout=900 update && \
+	    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends $$missing; \
 	  else \
 	    echo "Missing packages. Run as root:"; echo "  apt-get install$$missing"; exit 1; \
 	  fi; \
 	fi
+endef
 
-build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+deps:
+	$(call install_missing,$(PACKAGES))
+
+deps-test: deps
+	$(call install_missing,$(TEST_PACKAGES))
+
+deps-deb: deps
+	$(call install_missing,$(DEB_PACKAGES))
+
+# Everything: the program, the tests and the benchmarks.
+build: deps-test
+	cmake -S . -B $(BUILD) -DLIMVAR_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./$(BUILD)/limvar
+# Only the program and its library, started in RUN_DIR (not the checkout).
+run: deps
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "make run: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); start it in a desktop session"; exit 1; \
+	fi
+	cmake -S . -B $(BUILD) -DLIMVAR_TESTS=OFF -DLIMVAR_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target limvar
+	mkdir -p "$(RUN_DIR)"
+	cd "$(RUN_DIR)" && "$(CURDIR)/$(BUILD)/limvar"
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-bench: deps
+# The Debian package (build-deb/limvar_*.deb), checked by lintian.
+deb: deps-deb
+	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DLIMVAR_TESTS=OFF -DLIMVAR_BENCH=OFF
+	cmake --build build-deb -j $(JOBS)
+	cd build-deb && cpack -G DEB
+	lintian --fail-on error --info build-deb/limvar_*.deb
+
+bench: deps-test
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS)
 	cd build-bench && for b in bench/bench_*; do \
@@ -55,7 +90,7 @@ check-asan:
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?=
 FUZZERS = line_reader filter_scan append delete
-fuzz: deps
+fuzz: deps-test
 	CXX=clang++ cmake -S . -B build-fuzz -DLIMVAR_CORE_ONLY=ON -DLIMVAR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz -j $(JOBS)
 	@for f in $(FUZZERS); do \
@@ -70,4 +105,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz
+	rm -rf build build-asan build-bench build-fuzz build-deb

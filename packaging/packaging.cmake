@@ -55,3 +55,36 @@ if(NOT LIMVAR_CORE_ONLY)
   install(FILES README.md packaging/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
+
+# The Debian package, by CPack from the same install rules; dpkg-shlibdeps
+# computes Depends from the libraries the program and its library link.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME limvar)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keeps your links in a text file and puts them at hand")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Limvar developers <limvar@users.noreply.github.com>")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/limvar/limvar)
+# The synopsis, then the long description; CPack indents it and turns the
+# empty line into " .".
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
+Limvar (Лимварь) keeps your links in one plain text file, Murvik.txt, one a
+line: an address and a description. Its small window lists them; a click
+puts the address into the address box, a double click opens it in the
+browser. It adds, deletes (keeping a backup), filters, copies and pastes
+addresses, and saves dated copies of the list.
+
+The file is Windows-1251 text with CR LF line ends, and is read and written
+byte for byte.")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What no library names: Qt's platform plugins (X11 and Wayland), and the
+# opener of addresses.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-dejavu-core, fonts-dejavu-extra")
+include(CPack)
