@@ -1,5 +1,6 @@
 #include "app/accel_label.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -22,7 +23,13 @@ QString stripAccelerators(const QString& text) {
 
 void AccelLabel::setText(const QString& text) {
     QLabel::setText(text);
-    setAccessibleName(stripAccelerators(text));
+    const QString name = stripAccelerators(text);
+    if (name == accessibleName())
+        return;
+    setAccessibleName(name);
+    // A screen reader hears the new status or count.
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void AccelLabel::paintEvent(QPaintEvent*) {

@@ -1,6 +1,7 @@
 // A label that shows one line clipped at its width and treats "&" as an
 // accelerator marker: "&&" shows one "&", a single "&" underlines the next
-// character. Its accessible name is the text as shown.
+// character. Its accessible name is the text as shown, and a change of it
+// is announced to screen readers.
 #pragma once
 
 #include <QLabel>

@@ -1,7 +1,9 @@
 #include "app/error_dialog.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
 ErrorSink& sink() {
@@ -20,13 +22,26 @@ void setErrorSink(ErrorSink s) {
     sink() = std::move(s);
 }
 
+std::unique_ptr<QMessageBox> makeErrorBox(const QString& text, QWidget* parent) {
+    const QString title = QStringLiteral("Лимварь");
+    auto box =
+        std::make_unique<QMessageBox>(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    // A short text makes a box narrower than its title bar needs: the title
+    // in the window manager's font, which is often larger than the box's,
+    // beside the icon and the title bar's buttons.
+    const int titleRoom = 2 * QFontMetrics(box->font()).horizontalAdvance(title) + 160;
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(titleRoom, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    return box;
+}
+
 void showError(const std::exception& error) {
     QString text = errorDialogText(QString::fromUtf8(error.what()));
     if (sink()) {
         sink()(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Лимварь"), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    std::unique_ptr<QMessageBox> box = makeErrorBox(text, QApplication::activeWindow());
+    box->exec();
 }

@@ -6,6 +6,10 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <memory>
+
+class QMessageBox;
+class QWidget;
 
 // The box's text: a full stop is added when the text is not empty and its
 // last character's code is greater than that of ".".
@@ -15,6 +19,9 @@ using ErrorSink = std::function<void(const QString& shownText)>;
 
 // Replaces the message box; an empty sink restores it.
 void setErrorSink(ErrorSink sink);
+
+// The box showError shows: wide enough for its title whatever its text.
+std::unique_ptr<QMessageBox> makeErrorBox(const QString& text, QWidget* parent);
 
 void showError(const std::exception& error);
 

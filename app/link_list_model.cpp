@@ -17,7 +17,7 @@ QVariant LinkListModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         const std::string& bytes = row(index.row()).bytes;
-        return fromCp1251(std::string_view(bytes).substr(0, kShownBytes));
+        return withVisibleControls(fromCp1251(std::string_view(bytes).substr(0, kShownBytes)));
     }
     return {};
 }

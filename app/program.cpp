@@ -1,10 +1,12 @@
 #include "app/program.h"
 
 #include "app/app_icon.h"
+#include "app/fitted_font.h"
+#include "app/qt_translations.h"
 #include "platform/beep.h"
 
 #include <QApplication>
-#include <QFont>
+#include <QLocale>
 
 #ifndef LIMVAR_VERSION
 #define LIMVAR_VERSION "1.0.5.0"
@@ -21,9 +23,9 @@ void setUpApplication(QApplication& app) {
     QGuiApplication::setDesktopFileName(QStringLiteral(LIMVAR_APP_ID));
     QApplication::setWindowIcon(appIcon());
     // "MS Sans Serif" at 11 pixels; where it is missing, the system's sans.
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    app.setFont(font);
+    // The window sets it on every control too: a platform theme may set the
+    // application's font after this.
+    app.setFont(windowFont());
+    installQtTranslations(app, QLocale());
     limvar::setBeepHook([] { QApplication::beep(); });
 }
