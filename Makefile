@@ -13,7 +13,7 @@ PACKAGES = cmake make g++ ccache pkg-config qt6-base-dev qt6-qpa-plugins qt6-way
 # What the tests, the benchmarks and the checks add (`make deps-test`).
 TEST_PACKAGES = clang libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils \
            imagemagick clang-format libclang-rt-14-dev hyperfine desktop-file-utils appstream man-db \
-           weston qt6ct at-spi2-core
+           weston qt6ct at-spi2-core dbus-daemon python3-pyatspi
 # What building the Debian package adds (`make deb`).
 DEB_PACKAGES = dpkg-dev file lintian
 

@@ -1,6 +1,5 @@
 #include "app/accel_label.h"
 
-#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -23,13 +22,8 @@ QString stripAccelerators(const QString& text) {
 
 void AccelLabel::setText(const QString& text) {
     QLabel::setText(text);
-    const QString name = stripAccelerators(text);
-    if (name == accessibleName())
-        return;
-    setAccessibleName(name);
-    // A screen reader hears the new status or count.
-    QAccessibleEvent changed(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
+    // A changed name is announced to screen readers (NameChanged).
+    setAccessibleName(stripAccelerators(text));
 }
 
 void AccelLabel::paintEvent(QPaintEvent*) {

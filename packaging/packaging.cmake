@@ -71,10 +71,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Limvar developers <limvar@users.noreply.github.com>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/limvar/limvar)
-# The synopsis, then the long description; CPack indents it and turns the
-# empty line into " .".
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Limvar (Лимварь) keeps your links in one plain text file, Murvik.txt, one a
+# The long description; CPack puts the synopsis (the summary) before it,
+# indents it and turns the empty line into " .".
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Limvar (Лимварь) keeps your links in one plain text file, Murvik.txt, one a
 line: an address and a description. Its small window lists them; a click
 puts the address into the address box, a double click opens it in the
 browser. It adds, deletes (keeping a backup), filters, copies and pastes
