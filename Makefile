@@ -54,9 +54,7 @@ build: deps-test
 
 # Only the program and its library, started in RUN_DIR (not the checkout).
 run: deps
-	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	  echo "make run: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); start it in a desktop session"; exit 1; \
-	fi
+	$(if $(DISPLAY)$(WAYLAND_DISPLAY),,$(error no display (neither DISPLAY nor WAYLAND_DISPLAY is set): start `make run` in a desktop session))
 	cmake -S . -B $(BUILD) -DLIMVAR_TESTS=OFF -DLIMVAR_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target limvar
 	mkdir -p "$(RUN_DIR)"
