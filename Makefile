@@ -20,10 +20,15 @@ DEB_PACKAGES = dpkg-dev file lintian
 # The folder `make run` works in: Murvik.txt and its copies land there.
 RUN_DIR ?= $(HOME)/limvar
 
-.PHONY: deps deps-test deps-deb build run test deb bench check-asan fuzz format clean
+.PHONY: deps deps-test deps-deb deps-windows build run test deb test-windows bench check-asan fuzz \
+        format clean
 
-# install_missing(packages): installs those not yet installed, when root.
-define install_missing
+# The cross build for Windows and Wine to run its tests.
+WINDOWS_PACKAGES = cmake make ccache g++-mingw-w64-x86-64-posix wine wine64 googletest
+WINDOWS_BUILD ?= build-win
+
+# Installs the Debian packages of $(1) that are missing.
+define install-missing
 	@missing=""; \
 	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || missing="$$missing $$p"; \
@@ -39,13 +44,16 @@ define install_missing
 endef
 
 deps:
-	$(call install_missing,$(PACKAGES))
+	$(call install-missing,$(PACKAGES))
 
 deps-test: deps
-	$(call install_missing,$(TEST_PACKAGES))
+	$(call install-missing,$(TEST_PACKAGES))
 
 deps-deb: deps
-	$(call install_missing,$(DEB_PACKAGES))
+	$(call install-missing,$(DEB_PACKAGES))
+
+deps-windows:
+	$(call install-missing,$(WINDOWS_PACKAGES))
 
 # Everything: the program, the tests and the benchmarks.
 build: deps-test
@@ -69,6 +77,14 @@ deb: deps-deb
 	cmake --build build-deb -j $(JOBS)
 	cd build-deb && cpack -G DEB
 	lintian --fail-on error --info build-deb/limvar_*.deb
+
+# The core and its tests cross-built for 64-bit Windows, the tests run under
+# Wine (tests/wine_ctest.sh).
+test-windows: deps-windows
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DLIMVAR_CORE_ONLY=ON -DLIMVAR_BENCH=OFF
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	tests/wine_ctest.sh $(WINDOWS_BUILD) $(JOBS)
 
 bench: deps-test
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
@@ -103,4 +119,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz build-deb
+	rm -rf build build-asan build-bench build-fuzz build-deb $(WINDOWS_BUILD)

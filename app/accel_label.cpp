@@ -1,10 +1,16 @@
 #include "app/accel_label.h"
 
+#include "app/shown_text.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 
-AccelLabel::AccelLabel(QWidget* parent) : QLabel(parent) {}
+AccelLabel::AccelLabel(QWidget* parent) : QLabel(parent) {
+    // Never rich text: a description such as "<img src=...>" would have the
+    // label read that file whenever the mouse passes over it.
+    setTextFormat(Qt::PlainText);
+}
 
 QString stripAccelerators(const QString& text) {
     QString out;
@@ -21,9 +27,11 @@ QString stripAccelerators(const QString& text) {
 }
 
 void AccelLabel::setText(const QString& text) {
-    QLabel::setText(text);
+    text_ = text;
+    const QString shown = text.left(kClippedChars);
+    QLabel::setText(shown);
     // A changed name is announced to screen readers (NameChanged).
-    setAccessibleName(stripAccelerators(text));
+    setAccessibleName(stripAccelerators(shown));
 }
 
 void AccelLabel::paintEvent(QPaintEvent*) {
@@ -31,7 +39,7 @@ void AccelLabel::paintEvent(QPaintEvent*) {
     painter.setClipRect(contentsRect());
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
     // One line only: a line break in a description is not a second line.
-    QString line = text();
+    QString line = QLabel::text();
     line.replace(u'\n', u' ').replace(u'\r', u' ');
     style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), line,
                           foregroundRole());

@@ -1,10 +1,10 @@
 #include "app/accessible_names.h"
 
 #include "app/accel_label.h"
+#include "app/address_box.h"
 #include "app/form1.h"
 #include "app/list_box.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 
 void setAccessibleNames(TForm1& form) {

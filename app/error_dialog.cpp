@@ -22,10 +22,12 @@ void setErrorSink(ErrorSink s) {
     sink() = std::move(s);
 }
 
-std::unique_ptr<QMessageBox> makeErrorBox(const QString& text, QWidget* parent) {
+std::unique_ptr<QMessageBox> errorBox(const QString& text) {
     const QString title = QStringLiteral("Лимварь");
-    auto box =
-        std::make_unique<QMessageBox>(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, title, QString(),
+                                             QMessageBox::Ok, QApplication::activeWindow());
+    box->setTextFormat(Qt::PlainText); // a message is never markup
+    box->setText(text);
     // A short text makes a box narrower than its title bar needs: the title
     // in the window manager's font, which is often larger than the box's,
     // beside the icon and the title bar's buttons.
@@ -42,6 +44,6 @@ void showError(const std::exception& error) {
         sink()(text);
         return;
     }
-    std::unique_ptr<QMessageBox> box = makeErrorBox(text, QApplication::activeWindow());
+    std::unique_ptr<QMessageBox> box = errorBox(text);
     box->exec();
 }

@@ -9,7 +9,6 @@
 #include <memory>
 
 class QMessageBox;
-class QWidget;
 
 // The box's text: a full stop is added when the text is not empty and its
 // last character's code is greater than that of ".".
@@ -20,8 +19,9 @@ using ErrorSink = std::function<void(const QString& shownText)>;
 // Replaces the message box; an empty sink restores it.
 void setErrorSink(ErrorSink sink);
 
-// The box showError shows: wide enough for its title whatever its text.
-std::unique_ptr<QMessageBox> makeErrorBox(const QString& text, QWidget* parent);
+// The box showError shows (not yet shown): the text as plain text, the box
+// wide enough for its title whatever its text.
+std::unique_ptr<QMessageBox> errorBox(const QString& text);
 
 void showError(const std::exception& error);
 

@@ -2,6 +2,7 @@
 
 #include "app/accel_label.h"
 #include "app/accessible_names.h"
+#include "app/address_box.h"
 #include "app/date_greeting.h"
 #include "app/error_dialog.h"
 #include "app/fitted_font.h"
@@ -9,13 +10,11 @@
 #include "links/link_commands.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
-#include <limits>
 
 TForm1* Form1 = nullptr;
 
@@ -89,11 +88,9 @@ void TForm1::createControls() {
     ListBox1->SetColor(infoBk);
     ListBox1->setFont(windowFont());
 
-    Edit1 = new QLineEdit(client);
+    Edit1 = new AddressBox(client);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(8, 192, 361, 21);
-    // A line of any length fits whole (the default stops at 32,767).
-    Edit1->setMaxLength(std::numeric_limits<int>::max());
     Edit1->setFont(windowFont());
     QPalette editPalette = Edit1->palette();
     editPalette.setColor(QPalette::Base, infoBk);

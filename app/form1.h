@@ -10,6 +10,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class AccelLabel;
+class AddressBox;
 class TListBox;
 
 class TForm1 : public QMainWindow {
@@ -25,7 +26,7 @@ public:
 
     QPushButton* Button2;
     QPushButton* Button3;
-    QLineEdit* Edit1;
+    AddressBox* Edit1;
     QPushButton* Button4;
     QPushButton* Button1;
     QPushButton* Button5;

@@ -15,19 +15,19 @@ TListBox::TListBox(QWidget* parent) : QListView(parent), model_(new LinkListMode
 }
 
 void TListBox::Clear() {
-    model_->assign({});
+    model_->clear();
 }
 
-void TListBox::Assign(std::vector<LinkRow> rows) {
+void TListBox::Assign(limvar::LinkRows rows) {
     model_->assign(std::move(rows));
 }
 
-void TListBox::Insert(int position, LinkRow row) {
-    model_->insert(position, std::move(row));
+void TListBox::Insert(int position, std::string_view bytes, long long fileLine) {
+    model_->insert(position, bytes, fileLine);
 }
 
-void TListBox::Add(LinkRow row) {
-    model_->insert(model_->count(), std::move(row));
+void TListBox::Add(std::string_view bytes, long long fileLine) {
+    model_->insert(model_->count(), bytes, fileLine);
 }
 
 void TListBox::Delete(int index) {
@@ -38,12 +38,12 @@ int TListBox::Count() const {
     return model_->count();
 }
 
-const std::string& TListBox::Line(int index) const {
-    return model_->row(index).bytes;
+std::string_view TListBox::Line(int index) const {
+    return model_->rows().bytes(static_cast<std::size_t>(index));
 }
 
-const LinkRow& TListBox::Row(int index) const {
-    return model_->row(index);
+long long TListBox::FileLine(int index) const {
+    return model_->rows().fileLine(static_cast<std::size_t>(index));
 }
 
 int TListBox::ItemIndex() const {

@@ -13,13 +13,15 @@ public:
     explicit TListBox(QWidget* parent = nullptr);
 
     void Clear();
-    void Assign(std::vector<LinkRow> rows); // one model update
-    void Insert(int position, LinkRow row);
-    void Add(LinkRow row);
+    void Assign(limvar::LinkRows rows); // one model update
+    void Insert(int position, std::string_view bytes, long long fileLine);
+    void Add(std::string_view bytes, long long fileLine);
     void Delete(int index);
     int Count() const;
-    const std::string& Line(int index) const;
-    const LinkRow& Row(int index) const;
+    // The line's bytes, valid until the list changes.
+    std::string_view Line(int index) const;
+    // The line's index among the list file's lines; -1 when unknown.
+    long long FileLine(int index) const;
     // The selected line, -1 when none.
     int ItemIndex() const;
     // An index outside the lines selects nothing; no click is raised.

@@ -1,6 +1,7 @@
 #include "app/app_icon.h"
 #include "app/command_line_options.h"
 #include "app/data_folder.h"
+#include "app/end_signals.h"
 #include "app/error_dialog.h"
 #include "app/form1.h"
 #include "app/program.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    endBetweenCommandsOnSignals();
     TForm1 form(limvar::commandLineArguments(argc, argv));
     form.showCentred();
     return app.exec();

@@ -1,10 +1,10 @@
 // One add to, and one delete from, a list at the 50,001-line limit, each
 // with its sync to disk.
+#include "app/address_box.h"
 #include "app/list_box.h"
 #include "bench/bench_support.h"
 #include "links/link_commands.h"
 
-#include <QLineEdit>
 #include <benchmark/benchmark.h>
 
 // Each add makes the list one line longer; a few thousand more lines do not

@@ -1,11 +1,11 @@
 // "Фильтр" in the window: at the 50,001-match limit, and over a large file
 // where a few hundred lines match and the whole file is read.
 #include "app/accel_label.h"
+#include "app/address_box.h"
 #include "bench/bench_support.h"
 #include "bench/news_sample.h"
 #include "links/link_commands.h"
 
-#include <QLineEdit>
 #include <benchmark/benchmark.h>
 
 static void runFilter(benchmark::State& state, const std::string& list, const QString& text,

@@ -1,5 +1,6 @@
 // "Добавить": the address box's text becomes the list's new last line.
 #include "app/accel_label.h"
+#include "app/address_box.h"
 #include "app/form1.h"
 #include "app/list_box.h"
 #include "app/text.h"
@@ -7,14 +8,12 @@
 #include "links/list_file_write.h"
 #include "platform/beep.h"
 
-#include <QLineEdit>
-
 long long AppendLinkToFile(const std::string& text) {
     return limvar::appendListLine(text);
 }
 
 void TForm1::Button3Click() {
-    std::optional<std::string> text = toCp1251(Edit1->text());
+    std::optional<std::string> text = toCp1251(Edit1->address());
     // Stored with stand-ins, the link would be lost; better not at all. So
     // with a pasted line break or Ctrl-Z: a CR would end the line inside the
     // text, and a Ctrl-Z would hide it and every line added after it.
@@ -39,10 +38,10 @@ void TForm1::Button3Click() {
     }
     const long long fileLine = AppendLinkToFile(t);
     const std::size_t space = t.find(' ');
-    ListBox1->Add({t, fileLine});
+    ListBox1->Add(t, fileLine);
     Label2->setText(countCaption(ListBox1->Count()));
     if (space != std::string::npos)
-        Edit1->setText(fromCp1251(std::string_view(t).substr(0, space + 1)));
+        Edit1->setAddress(fromCp1251(std::string_view(t).substr(0, space + 1)));
     else
         limvar::beep();
 }

@@ -1,5 +1,6 @@
 // "Фильтр" and "Показать Все".
 #include "app/accel_label.h"
+#include "app/address_box.h"
 #include "app/form1.h"
 #include "app/list_box.h"
 #include "app/text.h"
@@ -8,12 +9,10 @@
 #include "links/list_file.h"
 #include "platform/beep.h"
 
-#include <QLineEdit>
-
 // The matching lines are shown and kept as stored, not in small letters:
 // they are opened, added and deleted from this list like any other.
 void FilterLinks() {
-    std::optional<std::string> text = toCp1251(Form1->Edit1->text());
+    std::optional<std::string> text = toCp1251(Form1->Edit1->address());
     Form1->ListBox1->Clear();
     Form1->Label1->setText({});
     Form1->Label2->setText({});
@@ -21,10 +20,10 @@ void FilterLinks() {
         return;
     // A character the code page cannot hold is in no line of the file, and
     // neither is an empty text.
-    std::vector<LinkRow> rows;
+    limvar::LinkRows rows;
     limvar::FilterOutcome found = limvar::filterListFile(
         text.value_or(std::string()), [&](std::string_view line, std::size_t fileLine) {
-            rows.push_back({std::string(line), static_cast<long long>(fileLine)});
+            rows.add(line, static_cast<long long>(fileLine));
         });
     Form1->ListBox1->Assign(std::move(rows));
     if (found.error)

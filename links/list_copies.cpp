@@ -14,4 +14,8 @@ void copyListFile(const std::string& name) {
     copyFileAtomically(listFilePath(), resolveName(name));
 }
 
+void writeListCopy(const std::string& name, std::string_view content) {
+    writeCopyAtomically(resolveName(name), content, listFilePath());
+}
+
 } // namespace limvar

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 
 #include <string>
+#include <string_view>
 
 namespace limvar {
 
@@ -17,5 +18,9 @@ std::string datedCopyName(const LocalTime& t);
 // Copies the list file to name (matched without regard to case), replacing
 // what stood there atomically.
 void copyListFile(const std::string& name);
+
+// Gives the copy named name (matched as above) this content of the list
+// file, replacing what stood there atomically.
+void writeListCopy(const std::string& name, std::string_view content);
 
 } // namespace limvar

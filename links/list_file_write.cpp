@@ -1,8 +1,10 @@
 #include "links/list_file_write.h"
 
 #include "links/line_reader.h"
+#include "links/list_copies.h"
 #include "links/list_file.h"
 #include "platform/file_access.h"
+#include "platform/io_error.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -127,36 +129,103 @@ std::optional<std::string> withoutLine(std::string_view data, long long fileLine
     return content;
 }
 
-long long appendListLine(std::string_view text) {
-    const std::string path = listFilePath();
-    ExclusiveFile file(path, ExclusiveFile::IfMissing::Create);
-    AppendScan scan;
-    std::string block(std::size_t{1} << 16, '\0');
-    for (std::uint64_t pos = 0;;) {
-        const std::size_t got = file.readAt(pos, block.data(), block.size());
-        if (got == 0 || !scan.feed(std::string_view(block.data(), got)))
-            break;
-        pos += got;
+namespace {
+
+// Gives the list file, open under the writer's lock, this content. False,
+// and nothing written, when somebody wrote the file since it was opened.
+bool rewrite(const ExclusiveFile& file, std::string_view content) {
+    return replaceFileAtomically(listFilePath(), content, {},
+                                 [&] { return file.unchangedSinceOpened(); });
+}
+
+// Runs attempt on the list file open under the writer's lock, and again on
+// the file as it is then while attempt answers false (its rewrite found the
+// file written meanwhile), kRewriteTries times at most.
+template <class Attempt> void withListFile(ExclusiveFile::IfMissing ifMissing, Attempt&& attempt) {
+    for (int tries = 0; tries < kRewriteTries; ++tries) {
+        ExclusiveFile file(listFilePath(), ifMissing);
+        if (attempt(file))
+            return;
     }
-    const std::string whole = scan.metCtrlZ() ? file.readAll() : std::string();
-    const AppendEdit edit = planAppend(scan, text, whole);
-    if (edit.rewrite)
-        replaceFileAtomically(path, edit.bytes);
-    else
-        file.append(edit.bytes);
-    return edit.line;
+    throw IoError(kSharingViolation);
+}
+
+bool madeCopy(const std::string& name) {
+    try {
+        copyListFile(name);
+        return true;
+    } catch (const IoError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+long long appendListLine(std::string_view text) {
+    long long line = 0;
+    withListFile(ExclusiveFile::IfMissing::Create, [&](ExclusiveFile& file) {
+        AppendScan scan;
+        std::string block(std::size_t{1} << 16, '\0');
+        for (std::uint64_t pos = 0;;) {
+            const std::size_t got = file.readAt(pos, block.data(), block.size());
+            if (got == 0 || !scan.feed(std::string_view(block.data(), got)))
+                break;
+            pos += got;
+        }
+        const std::string whole = scan.metCtrlZ() ? file.readAll() : std::string();
+        const AppendEdit edit = planAppend(scan, text, whole);
+        line = edit.line;
+        if (edit.rewrite)
+            return rewrite(file, edit.bytes);
+        // A line that one write cannot put in whole (a kill could cut it
+        // short) comes with the whole file, written anew.
+        return file.appendWithinPage(edit.bytes) || rewrite(file, file.readAll() + edit.bytes);
+    });
+    return line;
 }
 
 bool removeListLine(long long fileLine, std::string_view bytes) {
     if (fileLine < 0)
         return false;
-    const std::string path = listFilePath();
-    ExclusiveFile file(path, ExclusiveFile::IfMissing::Fail);
-    const std::optional<std::string> content = withoutLine(file.readAll(), fileLine, bytes);
-    if (!content)
-        return false;
-    replaceFileAtomically(path, *content);
-    return true;
+    bool removed = false;
+    withListFile(ExclusiveFile::IfMissing::Fail, [&](ExclusiveFile& file) {
+        const std::optional<std::string> content = withoutLine(file.readAll(), fileLine, bytes);
+        removed = content.has_value();
+        return !removed || rewrite(file, *content);
+    });
+    return removed;
+}
+
+DeleteResult backUpAndRemoveListLine(const std::string& backupName, std::optional<FileLine> line) {
+    for (int tries = 0; tries < kRewriteTries; ++tries) {
+        // Without the copy nothing goes.
+        std::optional<ExclusiveFile> file;
+        try {
+            file.emplace(listFilePath(), ExclusiveFile::IfMissing::Fail);
+        } catch (const IoError& e) {
+            // A list file that may be read but not written still gets its
+            // copy; then the delete says why it cannot go on.
+            if (e.code() == kAccessDenied && entryKind(listFilePath()) == EntryKind::File &&
+                madeCopy(backupName))
+                throw;
+            return DeleteResult::NoBackup;
+        }
+        std::string content;
+        try {
+            content = file->readAll();
+            writeListCopy(backupName, content);
+        } catch (const IoError&) {
+            return DeleteResult::NoBackup;
+        }
+        if (!line)
+            return DeleteResult::BackedUp;
+        const std::optional<std::string> without = withoutLine(content, line->index, line->bytes);
+        if (!without)
+            return DeleteResult::LineMoved;
+        if (rewrite(*file, *without))
+            return DeleteResult::Removed;
+    }
+    throw IoError(kSharingViolation);
 }
 
 } // namespace limvar

@@ -1,5 +1,6 @@
 // Selecting and opening links, and the clipboard buttons.
 #include "app/accel_label.h"
+#include "app/address_box.h"
 #include "app/form1.h"
 #include "app/list_box.h"
 #include "app/text.h"
@@ -9,14 +10,12 @@
 #include "net/net_commands.h"
 #include "platform/opener.h"
 
-#include <QLineEdit>
-
 void ShowSelectedLink() {
     int index = Form1->ListBox1->ItemIndex();
     if (index < 0)
         return;
     limvar::ShownLink shown = limvar::splitLinkLine(Form1->ListBox1->Line(index));
-    Form1->Edit1->setText(fromCp1251(shown.address));
+    Form1->Edit1->setAddress(fromCp1251(shown.address));
     // A long address shows its start, scheme and host, not its tail.
     Form1->Edit1->setCursorPosition(0);
     Form1->Label1->setText(fromCp1251(shown.description));
@@ -36,15 +35,13 @@ void TForm1::ListBox1DblClick() {
 }
 
 void TForm1::Button7Click() {
-    limvar::openWithShell(limvar::DecodeStars(Edit1->text().toStdString()));
+    limvar::openWithShell(limvar::DecodeStars(Edit1->address().toStdString()));
 }
 
 void TForm1::Button4Click() {
-    Edit1->selectAll();
-    Edit1->copy(); // copies nothing, and so keeps the clipboard, when the box is empty
+    Edit1->copyAll(); // copies nothing, and so keeps the clipboard, when the box is empty
 }
 
 void TForm1::Button1Click() {
-    Edit1->clear();
-    Edit1->paste(); // no text on the clipboard leaves the box empty
+    Edit1->pasteAll(); // no text on the clipboard leaves the box empty
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/accel_label.h"
+#include "app/address_box.h"
 #include "app/form1.h"
 #include "app/list_box.h"
 #include "tests/temp_dir.h"
@@ -29,7 +30,8 @@ protected:
     void clickLine(int index);
     QString label1() const { return form_->Label1->text(); }
     QString label2() const { return form_->Label2->text(); }
-    QString edit1() const { return form_->Edit1->text(); }
+    // The whole text of the address box.
+    QString edit1() const { return form_->Edit1->address(); }
 
     static int beeps;
     static QStringList errors; // the texts the error box would have shown

@@ -184,7 +184,7 @@ TEST_F(Readable, QtsOwnTextsInRussian) {
 }
 
 TEST(ErrorBox, WideEnoughForItsTitleWhateverItsText) {
-    std::unique_ptr<QMessageBox> box = makeErrorBox("I/O error 5.", nullptr);
+    std::unique_ptr<QMessageBox> box = errorBox("I/O error 5.");
     box->show();
     EXPECT_EQ(box->windowTitle(), "Лимварь");
     // The title in a 20-pixel title-bar font, the icon and three buttons.

@@ -6,6 +6,7 @@
 // Steps, one per argument:
 //   add:TEXT        types TEXT (UTF-8) into the address box, presses "Добавить"
 //   adds:PREFIX:N   adds PREFIX1 .. PREFIXN, one press each
+//   addsfrom:F:N    the same with the bytes of the file F (UTF-8) as PREFIX
 //   click:I         clicks line I of the list
 //   delete:I:N      N times: clicks line I, presses "Удалить запись"
 //   filter:TEXT     types TEXT, presses "Фильтр"
@@ -20,8 +21,12 @@
 //   print           prints the list and the captions
 // Output lines: "beep", "error TEXT" (as the box shows it), "step N" before
 // step N, and for print: "list N", then "line HEX" per line, "label1 TEXT",
-// "label2 TEXT", "edit1 TEXT", "end".
+// "label2 TEXT", "edit1 TEXT", "end". SIGTERM, SIGHUP and SIGINT end the
+// driver as they end the program, between two presses; it then says
+// "ended" and exits with 0.
 #include "app/accel_label.h"
+#include "app/address_box.h"
+#include "app/end_signals.h"
 #include "app/error_dialog.h"
 #include "app/form1.h"
 #include "app/list_box.h"
@@ -54,7 +59,7 @@ void say(const std::string& line) {
     std::fflush(stdout);
 }
 
-std::string hex(const std::string& bytes) {
+std::string hex(std::string_view bytes) {
     static const char digits[] = "0123456789abcdef";
     std::string out;
     for (unsigned char b : bytes) {
@@ -85,8 +90,13 @@ void print(TForm1& form) {
         say("line " + hex(form.ListBox1->Line(i)));
     say("label1 " + form.Label1->text().toStdString());
     say("label2 " + form.Label2->text().toStdString());
-    say("edit1 " + form.Edit1->text().toStdString());
+    say("edit1 " + form.Edit1->address().toStdString());
     say("end");
+}
+
+std::string fileBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool waitFor(const std::string& name) {
@@ -125,6 +135,7 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     setUpApplication(app);
+    endBetweenCommandsOnSignals();
     limvar::setBeepHook([] { say("beep"); });
     setErrorSink([](const QString& text) { say("error " + text.toStdString()); });
 
@@ -132,15 +143,19 @@ int main(int argc, char** argv) {
     form.showCentred();
     std::unique_ptr<limvar::ExclusiveFile> lock;
     for (int i = 1; i < argc; ++i) {
+        if (endSignalCame())
+            break;
         const std::string step = argv[i];
         std::string arg;
         say("step " + std::to_string(i));
         if (stepIs(step, "add", &arg)) {
             type(form, QString::fromStdString(arg));
             press(form.Button3);
-        } else if (stepIs(step, "adds", &arg)) {
+        } else if (stepIs(step, "adds", &arg) || stepIs(step, "addsfrom", &arg)) {
             auto [prefix, n] = withCount(arg);
-            for (int k = 1; k <= n; ++k) {
+            if (step.starts_with("addsfrom:"))
+                prefix = fileBytes(prefix);
+            for (int k = 1; k <= n && !endSignalCame(); ++k) {
                 type(form, QString::fromStdString(prefix + std::to_string(k)));
                 press(form.Button3);
             }
@@ -148,7 +163,7 @@ int main(int argc, char** argv) {
             clickLine(form, std::stoi(arg));
         } else if (stepIs(step, "delete", &arg)) {
             auto [index, n] = withCount(arg);
-            for (int k = 0; k < n; ++k) {
+            for (int k = 0; k < n && !endSignalCame(); ++k) {
                 clickLine(form, std::stoi(index));
                 press(form.Button8);
             }
@@ -175,9 +190,7 @@ int main(int argc, char** argv) {
             std::filesystem::remove(arg);
         } else if (stepIs(step, "dump", &arg)) {
             if (std::filesystem::is_regular_file(arg)) {
-                std::ifstream in(arg, std::ios::binary);
-                say("file " + arg + " " +
-                    hex({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}));
+                say("file " + arg + " " + hex(fileBytes(arg)));
             } else {
                 say("nofile " + arg);
             }
@@ -196,5 +209,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (endSignalCame())
+        say("ended");
     return 0;
 }
