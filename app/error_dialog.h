@@ -19,7 +19,8 @@ using ErrorSink = std::function<void(const QString& shownText)>;
 // Replaces the message box; an empty sink restores it.
 void setErrorSink(ErrorSink sink);
 
-// The box showError shows (not yet shown): the text as plain text.
+// The box showError shows (not yet shown): the text as plain text, the box
+// wide enough for its title whatever its text.
 std::unique_ptr<QMessageBox> errorBox(const QString& text);
 
 void showError(const std::exception& error);

@@ -1,9 +1,11 @@
 #include "app/form1.h"
 
 #include "app/accel_label.h"
+#include "app/accessible_names.h"
 #include "app/address_box.h"
 #include "app/date_greeting.h"
 #include "app/error_dialog.h"
+#include "app/fitted_font.h"
 #include "app/list_box.h"
 #include "links/link_commands.h"
 
@@ -21,21 +23,6 @@ namespace {
 constexpr int kClientWidth = 408;
 constexpr int kClientHeight = 320;
 
-// Narrows a button's font, keeping its family and height, until the caption
-// fits inside the button's frame: fonts that stand in for "MS Sans Serif"
-// are often wider than it.
-void fitCaption(QPushButton* b) {
-    const int room = b->width() - 6;
-    QFont f = b->font();
-    for (int stretch = 100; stretch >= 70; stretch -= 2) {
-        f.setStretch(stretch);
-        if (QFontMetrics(f).horizontalAdvance(b->text()) <= room)
-            break;
-    }
-    if (f.stretch() != 100)
-        b->setFont(f);
-}
-
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry,
                         const QString& hint = {}) {
     auto* b = new QPushButton(caption, parent);
@@ -45,7 +32,9 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     // Enter and Space press the focused button; no button is the default.
     b->setAutoDefault(true);
     b->setDefault(false);
-    fitCaption(b);
+    b->setFont(windowFont());
+    keepFitted(
+        b, [b] { return b->text(); }, 6);
     return b;
 }
 
@@ -54,14 +43,8 @@ AccelLabel* makeLabel(QWidget* parent, const char* name, QRect geometry) {
     l->setObjectName(QLatin1String(name));
     l->setGeometry(geometry);
     l->setText({});
+    l->setFont(windowFont());
     return l;
-}
-
-QFont pixelFont(int pixels, bool bold = false) {
-    QFont f = QApplication::font();
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
 }
 
 } // namespace
@@ -73,6 +56,7 @@ TForm1::TForm1(std::string arguments, QWidget* parent)
     setWindowTitle(QStringLiteral("Лимварь"));
     setWindowIconText(QStringLiteral("Лимварь")); // the title where the caption is a greeting
     setWindowIcon(QApplication::windowIcon());
+    setFont(windowFont());
     // A single border: system menu and minimise, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -102,26 +86,32 @@ void TForm1::createControls() {
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setGeometry(8, 8, 393, 177);
     ListBox1->SetColor(infoBk);
-    ListBox1->setFont(pixelFont(11));
+    ListBox1->setFont(windowFont());
 
     Edit1 = new AddressBox(client);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(8, 192, 361, 21);
+    Edit1->setFont(windowFont());
     QPalette editPalette = Edit1->palette();
     editPalette.setColor(QPalette::Base, infoBk);
     Edit1->setPalette(editPalette);
 
     Button7 = makeButton(client, "Button7", QStringLiteral(">>"), {368, 189, 33, 25},
                          QStringLiteral("Открыть Ссылку"));
-    Button7->setFont(pixelFont(13, true));
-    fitCaption(Button7);
+    Button7->setFont(windowFont(13, true));
 
     Label3 = makeLabel(client, "Label3", {320, 216, 81, 13});
     Label3->setText(QStringLiteral("Мой IP"));
     Label3->setToolTip(QStringLiteral("Мой IP"));
     Label1 = makeLabel(client, "Label1", {13, 224, 292, 25});
-    Label1->setFont(pixelFont(11, true));
+    Label1->setFont(windowFont(11, true));
     Label2 = makeLabel(client, "Label2", {320, 232, 73, 17});
+    // The count's label and the address's are fitted to the widest caption
+    // they show: the longest list, the longest address.
+    keepFitted(
+        Label2, [] { return QStringLiteral("Ссылок: 50001"); }, 0);
+    keepFitted(
+        Label3, [] { return QStringLiteral("255.255.255.255"); }, 0);
 
     Button1 = makeButton(client, "Button1", QStringLiteral("Вставить"), {8, 256, 94, 25},
                          QStringLiteral("Вставить содержимое буфера"));
@@ -138,11 +128,13 @@ void TForm1::createControls() {
                         Button6, Button7, ListBox1, Button8, Button9};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
+    setAccessibleNames(*this);
 }
 
 void TForm1::createMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setFont(windowFont());
     N1 = MainMenu1->addMenu(QStringLiteral("Сеть"));
     N1->setObjectName(QStringLiteral("N1"));
     N3 = N1->addAction(QStringLiteral("Тарвика"));
@@ -163,6 +155,9 @@ void TForm1::createMenu() {
         {N8, "N8"}, {ZELT1, "ZELT1"}, {N10, "N10"}, {N12, "N12"}, {N13, "N13"}};
     for (auto [action, name] : names)
         action->setObjectName(QLatin1String(name));
+    // Menus are windows of their own: they take no font from the form.
+    N1->setFont(windowFont());
+    N9->setFont(windowFont());
 }
 
 void TForm1::bindEvents() {
@@ -205,6 +200,12 @@ void TForm1::bindEvents() {
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WindowShortcut);
     connect(esc, &QShortcut::activated, Button2, &QPushButton::click);
+
+    // "Мой IP" from the keyboard, outside the tab order.
+    auto* localAddress = new QShortcut(QKeySequence(QLatin1String(kLocalAddressKey)), this);
+    localAddress->setContext(Qt::WindowShortcut);
+    connect(localAddress, &QShortcut::activated, this,
+            [this] { runHandler([&] { Label3Click(); }); });
 }
 
 void TForm1::FormCreate() {

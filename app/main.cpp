@@ -1,13 +1,30 @@
 #include "app/app_icon.h"
+#include "app/command_line_options.h"
+#include "app/data_folder.h"
 #include "app/end_signals.h"
+#include "app/error_dialog.h"
 #include "app/form1.h"
 #include "app/program.h"
 #include "platform/command_line.h"
 
 #include <QApplication>
 #include <csignal>
+#include <cstdio>
 
 int main(int argc, char** argv) {
+    // "--help" and "--version" print before the toolkit starts: they need no
+    // display and touch no file.
+    const limvar::StartOptions options = limvar::startOptions(argc, argv);
+    switch (options.action) {
+    case limvar::StartAction::Help:
+        std::fputs(limvar::helpText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case limvar::StartAction::Version:
+        std::fputs(limvar::versionText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case limvar::StartAction::Window:
+        break;
+    }
 #ifdef SIGXFSZ
     // A write past the file size limit fails with an error the program
     // reports, instead of ending the program.
@@ -15,6 +32,14 @@ int main(int argc, char** argv) {
 #endif
     QApplication app(argc, argv);
     setUpApplication(app);
+    if (options.dataFolder) {
+        try {
+            enterDataFolder();
+        } catch (const std::exception& error) {
+            showError(error);
+            return 1;
+        }
+    }
     endBetweenCommandsOnSignals();
     TForm1 form(limvar::commandLineArguments(argc, argv));
     form.showCentred();

@@ -1,10 +1,12 @@
 #include "app/program.h"
 
 #include "app/app_icon.h"
+#include "app/fitted_font.h"
+#include "app/qt_translations.h"
 #include "platform/beep.h"
 
 #include <QApplication>
-#include <QFont>
+#include <QLocale>
 
 #ifndef LIMVAR_VERSION
 #define LIMVAR_VERSION "1.0.5.0"
@@ -16,11 +18,14 @@ void setUpApplication(QApplication& app) {
     // captions included.
     QApplication::setApplicationName(QStringLiteral("limvar"));
     QApplication::setApplicationVersion(QStringLiteral(LIMVAR_VERSION));
+    // The desktop entry's name: the Wayland app id and how the desktop
+    // matches the window to its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LIMVAR_APP_ID));
     QApplication::setWindowIcon(appIcon());
     // "MS Sans Serif" at 11 pixels; where it is missing, the system's sans.
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    app.setFont(font);
+    // The window sets it on every control too: a platform theme may set the
+    // application's font after this.
+    app.setFont(windowFont());
+    installQtTranslations(app, QLocale());
     limvar::setBeepHook([] { QApplication::beep(); });
 }

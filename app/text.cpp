@@ -21,3 +21,11 @@ std::optional<std::string> toCp1251(const QString& text) {
     }
     return out;
 }
+
+QString withVisibleControls(QString text) {
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return text;
+}

@@ -16,6 +16,8 @@ void ShowSelectedLink() {
         return;
     limvar::ShownLink shown = limvar::splitLinkLine(Form1->ListBox1->Line(index));
     Form1->Edit1->setAddress(fromCp1251(shown.address));
+    // A long address shows its start, scheme and host, not its tail.
+    Form1->Edit1->setCursorPosition(0);
     Form1->Label1->setText(fromCp1251(shown.description));
 }
 
