@@ -87,6 +87,9 @@ public:
     virtual void SetText(std::u16string_view text) = 0;
     virtual void Clear() = 0;
     virtual void SelectAll() = 0;
+    // Puts the cursor before the character at position (0: the start), so
+    // that the box shows the text from there; nothing is selected.
+    virtual void SetSelStart(std::size_t position) = 0;
     // Copies the selection; an empty selection leaves the clipboard as it is.
     virtual void CopyToClipboard() = 0;
     // Replaces the selection with the clipboard's text, if it holds any.

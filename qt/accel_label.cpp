@@ -31,6 +31,7 @@ void AccelLabel::setText(const QString& text) {
     text_ = text;
     const QString shown = text.left(kClippedChars);
     QLabel::setText(shown);
+    // A changed name is announced to screen readers (NameChanged).
     setAccessibleName(stripAccelerators(shown));
 }
 

@@ -2,7 +2,8 @@
 // accelerator marker: "&&" shows one "&", a single "&" underlines the next
 // character. The text is plain text, never markup, whatever it holds; of a
 // long text the first kClippedChars characters are drawn. Its accessible
-// name is the text as shown.
+// name is the text as shown, and a change of it is announced to screen
+// readers.
 #pragma once
 
 #include "form/controls.h"

@@ -2,6 +2,8 @@
 
 #include "qt/qt_text.h"
 
+#include <algorithm>
+
 QtButton::QtButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
     connect(this, &QPushButton::clicked, this, [this] { Click(); });
 }
@@ -14,4 +16,8 @@ QtEdit::QtEdit(QWidget* parent) : AddressBox(parent) {}
 
 void QtEdit::SetText(std::u16string_view text) {
     setAddress(qtText(text));
+}
+
+void QtEdit::SetSelStart(std::size_t position) {
+    setCursorPosition(static_cast<int>(std::min<std::size_t>(position, text().size())));
 }

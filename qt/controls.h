@@ -31,6 +31,7 @@ public:
     void SetText(std::u16string_view text) override;
     void Clear() override { clear(); }
     void SelectAll() override { selectAll(); }
+    void SetSelStart(std::size_t position) override;
     void CopyToClipboard() override { copySelection(); }
     void PasteFromClipboard() override { pasteAtCursor(); }
 };

@@ -13,8 +13,8 @@ QVariant LinkListModel::data(const QModelIndex& index, int role) const {
     // A row is clipped at the list's width anyway; a huge line is shown by
     // its beginning so that painting it stays cheap.
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return fromCp1251(
-            rows_.bytes(static_cast<std::size_t>(index.row())).substr(0, kClippedChars));
+        return withVisibleControls(fromCp1251(
+            rows_.bytes(static_cast<std::size_t>(index.row())).substr(0, kClippedChars)));
     return {};
 }
 

@@ -3,8 +3,10 @@
 #include "form/texts.h"
 #include "platform/beep.h"
 #include "qt/accel_label.h"
+#include "qt/accessible_names.h"
 #include "qt/controls.h"
 #include "qt/error_dialog.h"
+#include "qt/fitted_font.h"
 #include "qt/list_box.h"
 #include "qt/qt_text.h"
 
@@ -21,21 +23,6 @@ namespace {
 constexpr int kClientWidth = 408;
 constexpr int kClientHeight = 320;
 
-// Narrows a button's font, keeping its family and height, until the caption
-// fits inside the button's frame: fonts that stand in for "MS Sans Serif"
-// are often wider than it.
-void fitCaption(QPushButton* b) {
-    const int room = b->width() - 6;
-    QFont f = b->font();
-    for (int stretch = 100; stretch >= 70; stretch -= 2) {
-        f.setStretch(stretch);
-        if (QFontMetrics(f).horizontalAdvance(b->text()) <= room)
-            break;
-    }
-    if (f.stretch() != 100)
-        b->setFont(f);
-}
-
 QtButton* makeButton(QWidget* parent, const char* name, texts::Text caption, QRect geometry,
                      texts::Text hint = {}) {
     auto* b = new QtButton(qtText(caption), parent);
@@ -45,7 +32,9 @@ QtButton* makeButton(QWidget* parent, const char* name, texts::Text caption, QRe
     // Enter and Space press the focused button; no button is the default.
     b->setAutoDefault(true);
     b->setDefault(false);
-    fitCaption(b);
+    b->setFont(windowFont());
+    keepFitted(
+        b, [b] { return b->text(); }, 6);
     return b;
 }
 
@@ -54,14 +43,8 @@ AccelLabel* makeLabel(QWidget* parent, const char* name, QRect geometry) {
     l->setObjectName(QLatin1String(name));
     l->setGeometry(geometry);
     l->setText({});
+    l->setFont(windowFont());
     return l;
-}
-
-QFont pixelFont(int pixels, bool bold = false) {
-    QFont f = QApplication::font();
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
 }
 
 } // namespace
@@ -71,6 +54,7 @@ QtForm1::QtForm1(std::string arguments, QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(qtText(texts::kTitle));
     setWindowIconText(qtText(texts::kTitle)); // the title where the caption is a greeting
     setWindowIcon(QApplication::windowIcon());
+    setFont(windowFont());
     // A single border: system menu and minimise, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -119,25 +103,31 @@ void QtForm1::createControls() {
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setGeometry(8, 8, 393, 177);
     ListBox1->setBackground(infoBk);
-    ListBox1->setFont(pixelFont(11));
+    ListBox1->setFont(windowFont());
 
     Edit1 = new QtEdit(client);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(8, 192, 361, 21);
+    Edit1->setFont(windowFont());
     QPalette editPalette = Edit1->palette();
     editPalette.setColor(QPalette::Base, infoBk);
     Edit1->setPalette(editPalette);
 
     Button7 = makeButton(client, "Button7", texts::kOpen, {368, 189, 33, 25}, texts::kOpenHint);
-    Button7->setFont(pixelFont(13, true));
-    fitCaption(Button7);
+    Button7->setFont(windowFont(13, true));
 
     Label3 = makeLabel(client, "Label3", {320, 216, 81, 13});
     Label3->setText(qtText(texts::kMyIp));
     Label3->setToolTip(qtText(texts::kMyIp));
     Label1 = makeLabel(client, "Label1", {13, 224, 292, 25});
-    Label1->setFont(pixelFont(11, true));
+    Label1->setFont(windowFont(11, true));
     Label2 = makeLabel(client, "Label2", {320, 232, 73, 17});
+    // The count's label and the address's are fitted to the widest caption
+    // they show: the longest list, the longest address.
+    keepFitted(
+        Label2, [] { return QStringLiteral("Ссылок: 50001"); }, 0);
+    keepFitted(
+        Label3, [] { return QStringLiteral("255.255.255.255"); }, 0);
 
     Button1 = makeButton(client, "Button1", texts::kInsert, {8, 256, 94, 25}, texts::kInsertHint);
     Button5 = makeButton(client, "Button5", texts::kFilter, {108, 256, 94, 25});
@@ -153,11 +143,13 @@ void QtForm1::createControls() {
                         Button6, Button7, ListBox1, Button8, Button9};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
+    setAccessibleNames(*this);
 }
 
 void QtForm1::createMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setFont(windowFont());
     auto item = [this](QMenu* menu, const char* name, texts::Text caption) {
         auto* action = new QtMenuItem(qtText(caption), menu);
         action->setObjectName(QLatin1String(name));
@@ -180,6 +172,9 @@ void QtForm1::createMenu() {
     N10 = item(N9, "N10", texts::kExtractLinks);
     N12 = item(N9, "N12", texts::kEdit);
     N13 = item(N9, "N13", texts::kWelda);
+    // Menus are windows of their own: they take no font from the form.
+    N1->setFont(windowFont());
+    N9->setFont(windowFont());
 }
 
 void QtForm1::bindKeys() {
@@ -188,6 +183,11 @@ void QtForm1::bindKeys() {
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WindowShortcut);
     connect(esc, &QShortcut::activated, Button2, &QPushButton::click);
+
+    // "Мой IP" from the keyboard, outside the tab order.
+    auto* localAddress = new QShortcut(QKeySequence(QLatin1String(kLocalAddressKey)), this);
+    localAddress->setContext(Qt::WindowShortcut);
+    connect(localAddress, &QShortcut::activated, this, [this] { Label3->Click(); });
 }
 
 void QtForm1::showCentred() {

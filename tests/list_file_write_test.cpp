@@ -10,6 +10,7 @@
 #include "tests/file_size_limit.h"
 #include "tests/temp_dir.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <dirent.h>
@@ -726,7 +727,12 @@ INSTANTIATE_TEST_SUITE_P(Sizes, AppendByPage,
 // `echo ... >> Murvik.txt` does: a real process that writes one line the
 // moment it sees a rewrite begin (its temporary file appear), once per
 // rewrite. Every rewrite notices the change before its file takes the name
-// and starts again from the file as it is then, so no line is lost.
+// and starts again from the file as it is then, so no line is lost that was
+// written while the rewrite still wrote its file. A line written between
+// that check and the rename can be lost (as the README says); so that the
+// writer is not late on a busy machine, it stops the rewriting process
+// while it writes, and it tells which of its lines came while the temporary
+// file was still short of the list's size, so certainly before the check.
 class UnlockedWriter {
 public:
     // onceEach: one line per rewrite that takes the name; else one line
@@ -734,6 +740,10 @@ public:
     explicit UnlockedWriter(bool onceEach = true) : onceEach_(onceEach) {
         if (pipe(report_) != 0)
             return;
+        struct stat list {};
+        stat("Murvik.txt", &list);
+        shortOf_ = list.st_size / 2;
+        rewriter_ = getpid();
         pid_ = fork();
         if (pid_ == 0) {
             close(report_[0]);
@@ -757,12 +767,17 @@ public:
             waitpid(pid_, nullptr, 0);
             pid_ = -1;
             char buffer[256];
-            for (ssize_t got; (got = read(report_[0], buffer, sizeof buffer)) > 0;)
+            for (ssize_t got; (got = read(report_[0], buffer, sizeof buffer)) > 0;) {
                 written_ += static_cast<int>(got);
+                early_ += static_cast<int>(std::count(buffer, buffer + got, 'e'));
+            }
             close(report_[0]);
         }
         return written_;
     }
+    // Of the lines written, those written while the rewrite's temporary file
+    // was still short of half the list (valid after stop()).
+    int early() const { return early_; }
 
     static std::string line(int n) { return "echo-" + std::to_string(n); }
 
@@ -789,6 +804,7 @@ private:
                     armed = true;
                 } else if ((e->mask & IN_CREATE) && armed && name.starts_with(".Murvik.txt.")) {
                     armed = !onceEach_;
+                    kill(rewriter_, SIGSTOP);
                     char text[32] = "echo-";
                     std::size_t len = 5;
                     char digits[16];
@@ -800,10 +816,14 @@ private:
                     text[len++] = '\r';
                     text[len++] = '\n';
                     const int fd = open("Murvik.txt", O_WRONLY | O_APPEND);
-                    if (fd < 0 || write(fd, text, len) != static_cast<ssize_t>(len))
-                        _exit(1);
-                    close(fd);
-                    if (write(report_[1], "w", 1) != 1)
+                    const bool wrote = fd >= 0 && write(fd, text, len) == static_cast<ssize_t>(len);
+                    if (fd >= 0)
+                        close(fd);
+                    struct stat temp;
+                    const bool early =
+                        wrote && stat(e->name, &temp) == 0 && temp.st_size < shortOf_;
+                    kill(rewriter_, SIGCONT);
+                    if (!wrote || write(report_[1], early ? "e" : "w", 1) != 1)
                         _exit(1);
                 }
             }
@@ -811,6 +831,9 @@ private:
     }
 
     bool onceEach_;
+    off_t shortOf_ = 0;
+    pid_t rewriter_ = -1;
+    int early_ = 0;
     int report_[2] = {-1, -1};
     pid_t pid_ = -1;
     bool ready_ = false;
@@ -864,18 +887,26 @@ TEST_P(RewriteWithAnUnlockedWriter, LosesNoneOfItsLines) {
     // what the rewrites made.
     std::string rest;
     int echoes = 0;
+    int lastEcho = 0;
     const std::string now = readBytes("Murvik.txt");
     for (std::size_t at = 0; at < now.size();) {
         std::size_t end = now.find("\r\n", at);
         end = end == std::string::npos ? now.size() : end + 2;
         const std::string_view piece = std::string_view(now).substr(at, end - at);
-        if (piece.starts_with("echo-"))
-            EXPECT_EQ(piece, UnlockedWriter::line(++echoes) + "\r\n");
-        else
+        if (piece.starts_with("echo-")) {
+            // Each once, whole and in order; a late one may be missing.
+            const int n = std::atoi(std::string(piece.substr(5)).c_str());
+            EXPECT_GT(n, lastEcho);
+            EXPECT_EQ(piece, UnlockedWriter::line(n) + "\r\n");
+            lastEcho = n;
+            ++echoes;
+        } else
             rest += piece;
         at = end;
     }
-    EXPECT_EQ(echoes, written) << "lines of the other program lost";
+    EXPECT_GT(writer.early(), 0) << "the other program never wrote before a rewrite's check";
+    EXPECT_GE(echoes, writer.early()) << "lines of the other program lost";
+    EXPECT_LE(echoes, written);
     EXPECT_TRUE(rest == c.expected(lines, kUnlockedRewrites, c.tail));
 }
 

@@ -1,5 +1,7 @@
 #include "tests/memory_form.h"
 
+#include <algorithm>
+
 void MemoryListBox::Clear() {
     rows_.clear();
     selected_ = -1;

@@ -48,6 +48,7 @@ public:
     void SetText(std::u16string_view text) override;
     void Clear() override { SetText({}); }
     void SelectAll() override;
+    void SetSelStart(std::size_t position) override { SetCursor(position); }
     void CopyToClipboard() override;
     void PasteFromClipboard() override;
 
