@@ -350,7 +350,17 @@ private:
 ExclusiveFile::ExclusiveFile(const std::string& name, IfMissing ifMissing)
     : name_(name),
       handle_(openShared(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                         ifMissing == IfMissing::Create ? OPEN_ALWAYS : OPEN_EXISTING)) {}
+                         ifMissing == IfMissing::Create ? OPEN_ALWAYS : OPEN_EXISTING)) {
+    // Nobody else writes it while it is held: its size now stays its size.
+    LARGE_INTEGER sz;
+    if (!GetFileSizeEx(reinterpret_cast<HANDLE>(handle_), &sz)) {
+        const DWORD err = GetLastError();
+        CloseHandle(reinterpret_cast<HANDLE>(handle_));
+        SetLastError(err);
+        throwLastIoError();
+    }
+    size_ = static_cast<std::uint64_t>(sz.QuadPart);
+}
 
 ExclusiveFile::~ExclusiveFile() {
     CloseHandle(reinterpret_cast<HANDLE>(handle_));

@@ -1,5 +1,6 @@
-// Opening with the desktop's opener: exactly one argument, the whole target,
-// never a shell and never an option.
+// Opening with the desktop's opener (xdg-open, POSIX only; Windows hands
+// the target to its shell as it is): exactly one argument, the whole
+// target, never a shell and never an option.
 #include "platform/opener.h"
 #include "tests/fake_opener.h"
 #include "tests/temp_dir.h"
