@@ -1,5 +1,6 @@
 #include "qt/main_window.h"
 
+#include "form/layout.h"
 #include "form/texts.h"
 #include "platform/beep.h"
 #include "qt/accel_label.h"
@@ -19,9 +20,6 @@
 
 namespace {
 
-constexpr int kClientWidth = 408;
-constexpr int kClientHeight = 320;
-
 // Narrows a button's font, keeping its family and height, until the caption
 // fits inside the button's frame: fonts that stand in for "MS Sans Serif"
 // are often wider than it.
@@ -37,32 +35,30 @@ void fitCaption(QPushButton* b) {
         b->setFont(f);
 }
 
-QtButton* makeButton(QWidget* parent, const char* name, texts::Text caption, QRect geometry,
-                     texts::Text hint = {}) {
-    auto* b = new QtButton(qtText(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(geometry);
-    b->setToolTip(qtText(hint));
-    // Enter and Space press the focused button; no button is the default.
-    b->setAutoDefault(true);
-    b->setDefault(false);
-    fitCaption(b);
-    return b;
-}
-
-AccelLabel* makeLabel(QWidget* parent, const char* name, QRect geometry) {
-    auto* l = new AccelLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(geometry);
-    l->setText({});
-    return l;
-}
-
-QFont pixelFont(int pixels, bool bold = false) {
+QFont pixelFont(const layout::Font& font) {
     QFont f = QApplication::font();
-    f.setPixelSize(pixels);
-    f.setBold(bold);
+    f.setPixelSize(font.height);
+    f.setBold(font.bold);
     return f;
+}
+
+// Gives a control its name, place, size, font, caption and hint from the
+// layout.
+void place(QWidget* w, const layout::Control& c) {
+    w->setObjectName(QLatin1String(c.name.data(), static_cast<qsizetype>(c.name.size())));
+    w->setGeometry(c.left, c.top, c.width, c.height);
+    w->setFont(pixelFont(c.font));
+    if (!c.hint.empty())
+        w->setToolTip(qtText(c.hint));
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        b->setText(qtText(c.caption));
+        // Enter and Space press the focused button; no button is the default.
+        b->setAutoDefault(true);
+        b->setDefault(false);
+        fitCaption(b);
+    } else if (auto* l = qobject_cast<AccelLabel*>(w)) {
+        l->setText(qtText(c.caption));
+    }
 }
 
 } // namespace
@@ -109,7 +105,7 @@ void QtForm1::ShowErrorBox(std::u16string_view text) {
 void QtForm1::createControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(kClientWidth, kClientHeight);
+    client->setFixedSize(layout::kClientWidth, layout::kClientHeight);
     client->setAutoFillBackground(true);
     client->setBackgroundRole(QPalette::Button); // clBtnFace
     setCentralWidget(client);
@@ -117,45 +113,43 @@ void QtForm1::createControls() {
     const QColor infoBk = palette().color(QPalette::ToolTipBase);
 
     ListBox1 = new QtListBox(client);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setGeometry(8, 8, 393, 177);
     ListBox1->setBackground(infoBk);
-    ListBox1->setFont(pixelFont(11));
 
     Edit1 = new QtEdit(client);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(8, 192, 361, 21);
     // A line of any length fits whole (the default stops at 32,767).
     Edit1->setMaxLength(std::numeric_limits<int>::max());
     QPalette editPalette = Edit1->palette();
     editPalette.setColor(QPalette::Base, infoBk);
     Edit1->setPalette(editPalette);
 
-    Button7 = makeButton(client, "Button7", texts::kOpen, {368, 189, 33, 25}, texts::kOpenHint);
-    Button7->setFont(pixelFont(13, true));
-    fitCaption(Button7);
+    Label3 = new AccelLabel(client);
+    Label1 = new AccelLabel(client);
+    Label2 = new AccelLabel(client);
+    Button7 = new QtButton(QString(), client);
+    Button1 = new QtButton(QString(), client);
+    Button5 = new QtButton(QString(), client);
+    Button4 = new QtButton(QString(), client);
+    Button9 = new QtButton(QString(), client);
+    Button3 = new QtButton(QString(), client);
+    Button6 = new QtButton(QString(), client);
+    Button8 = new QtButton(QString(), client);
+    Button2 = new QtButton(QString(), client);
 
-    Label3 = makeLabel(client, "Label3", {320, 216, 81, 13});
-    Label3->setText(qtText(texts::kMyIp));
-    Label3->setToolTip(qtText(texts::kMyIp));
-    Label1 = makeLabel(client, "Label1", {13, 224, 292, 25});
-    Label1->setFont(pixelFont(11, true));
-    Label2 = makeLabel(client, "Label2", {320, 232, 73, 17});
-
-    Button1 = makeButton(client, "Button1", texts::kInsert, {8, 256, 94, 25}, texts::kInsertHint);
-    Button5 = makeButton(client, "Button5", texts::kFilter, {108, 256, 94, 25});
-    Button4 = makeButton(client, "Button4", texts::kCopy, {210, 256, 94, 25});
-    Button9 = makeButton(client, "Button9", texts::kMakeBak, {312, 256, 94, 25});
-    Button3 = makeButton(client, "Button3", texts::kAdd, {8, 288, 94, 25});
-    Button6 = makeButton(client, "Button6", texts::kShowAll, {108, 288, 94, 25});
-    Button8 = makeButton(client, "Button8", texts::kDelete, {210, 288, 94, 25});
-    Button2 = makeButton(client, "Button2", texts::kClose, {312, 288, 94, 25});
+    QWidget* byName[] = {ListBox1, Edit1,   Button7, Label3,  Label1,  Label2,  Button1,
+                         Button5,  Button4, Button9, Button3, Button6, Button8, Button2};
+    static_assert(std::size(byName) == std::size(layout::kControls));
+    QWidget* tabStops[layout::kTabStops] = {};
+    for (std::size_t i = 0; i < std::size(byName); ++i) {
+        const layout::Control& c = layout::kControls[i];
+        QWidget* w = byName[i];
+        place(w, c);
+        if (c.tabOrder >= 0)
+            tabStops[c.tabOrder] = w;
+    }
 
     // The tab order, from "Закрыть" (first) to "Сделать BAK" (last).
-    QWidget* order[] = {Button2, Button3, Edit1,    Button4, Button1, Button5,
-                        Button6, Button7, ListBox1, Button8, Button9};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    for (int i = 0; i + 1 < layout::kTabStops; ++i)
+        setTabOrder(tabStops[i], tabStops[i + 1]);
 }
 
 void QtForm1::createMenu() {
