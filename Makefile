@@ -14,7 +14,7 @@ PACKAGES = cmake make g++ clang ccache pkg-config qt6-base-dev qt6-qpa-plugins l
            libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils \
            imagemagick fonts-dejavu-core fonts-dejavu-extra clang-format libclang-rt-14-dev xdg-utils hyperfine
 
-.PHONY: deps build run test bench check-asan fuzz format check-format clean
+.PHONY: deps deps-windows windows windows-zip build run test bench check-asan fuzz format check-format clean
 
 deps:
 	@missing=""; \
@@ -28,6 +28,40 @@ deps:
 	    echo "Missing packages. Run as root:"; echo "  apt-get install$$missing"; exit 1; \
 	  fi; \
 	fi
+
+# The cross build for Windows and Wine to run it.
+WINDOWS_PACKAGES = cmake make ccache g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+                   wine wine64 zip
+WINDOWS_BUILD ?= build-win
+deps-windows:
+	@missing=""; \
+	for p in $(WINDOWS_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    apt-get -o DPkg::Lock::Timeout=900 update && \
+	    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends $$missing; \
+	  else \
+	    echo "Missing packages. Run as root:"; echo "  apt-get install$$missing"; exit 1; \
+	  fi; \
+	fi
+
+# The Windows program: one statically linked $(WINDOWS_BUILD)/limvar.exe.
+windows: deps-windows
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DLIMVAR_CORE_ONLY=ON -DLIMVAR_BENCH=OFF -DLIMVAR_TESTS=OFF -DLIMVAR_WIN32_FACE=ON \
+	  -DCMAKE_BUILD_TYPE=Release -DLIMVAR_WERROR=ON
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target limvar
+
+# The exe, the README and the licence (when the repository has one) in one
+# zip.
+WINDOWS_ZIP = limvar-1.0.5.0-win64.zip
+windows-zip: windows
+	rm -f $(WINDOWS_BUILD)/$(WINDOWS_ZIP)
+	cd $(WINDOWS_BUILD) && zip -j -X $(WINDOWS_ZIP) limvar.exe $(CURDIR)/README.md \
+	  $(wildcard $(CURDIR)/LICENSE $(CURDIR)/LICENSE.* $(CURDIR)/COPYING)
+	@echo $(WINDOWS_BUILD)/$(WINDOWS_ZIP)
 
 build: deps
 	cmake -S . -B $(BUILD) -DLIMVAR_WERROR=$(WERROR) $(CMAKE_FLAGS)
@@ -76,4 +110,4 @@ check-format: deps
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz
+	rm -rf build build-asan build-bench build-fuzz $(WINDOWS_BUILD)

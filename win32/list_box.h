@@ -1,0 +1,42 @@
+// The link list: a native LISTBOX without data of its own (LBS_NODATA,
+// drawn by the window from the rows kept here), so that 50,001 lines are
+// one LB_SETCOUNT instead of 50,001 insertions. The window routes
+// LBN_SELCHANGE to Click() and LBN_DBLCLK to DblClick(); setting the
+// selection from code raises nothing.
+#pragma once
+
+#include "form/controls.h"
+
+#include <windows.h>
+
+class Win32ListBox : public TListBox {
+public:
+    HWND hwnd = nullptr;
+
+    void Clear() override;
+    void Assign(std::vector<LinkRow> rows) override;
+    void Add(LinkRow row) override;
+    void Delete(int index) override;
+    int Count() const override { return static_cast<int>(rows_.size()); }
+    const LinkRow& Row(int index) const override;
+    int ItemIndex() const override;
+    void SetItemIndex(int index) override;
+    void Repaint() override;
+    void SetColor(TColor background) override;
+    void SetFontColor(TColor text) override;
+
+    // What the window answers to WM_CTLCOLORLISTBOX and WM_DRAWITEM.
+    HBRUSH background() const;
+    void draw(const DRAWITEMSTRUCT& item) const;
+
+    Win32ListBox() = default;
+    ~Win32ListBox() override;
+    Win32ListBox(const Win32ListBox&) = delete;
+    Win32ListBox& operator=(const Win32ListBox&) = delete;
+
+private:
+    std::vector<LinkRow> rows_;
+    COLORREF backColour_ = GetSysColor(COLOR_INFOBK);
+    COLORREF textColour_ = GetSysColor(COLOR_WINDOWTEXT);
+    HBRUSH brush_ = nullptr; // set with a colour of the form's; else the system's
+};
