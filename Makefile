@@ -14,7 +14,7 @@ PACKAGES = cmake make g++ clang ccache pkg-config qt6-base-dev qt6-qpa-plugins l
            libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils \
            imagemagick fonts-dejavu-core fonts-dejavu-extra clang-format libclang-rt-14-dev xdg-utils hyperfine
 
-.PHONY: deps deps-windows windows windows-zip build run test bench check-asan fuzz format check-format clean
+.PHONY: deps deps-windows windows windows-e2e windows-zip build run test bench check-asan fuzz format check-format clean
 
 deps:
 	@missing=""; \
@@ -53,6 +53,11 @@ windows: deps-windows
 	  -DLIMVAR_CORE_ONLY=ON -DLIMVAR_BENCH=OFF -DLIMVAR_TESTS=OFF -DLIMVAR_WIN32_FACE=ON \
 	  -DCMAKE_BUILD_TYPE=Release -DLIMVAR_WERROR=ON
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target limvar
+
+# The Windows program under Wine and Xvfb, worked through the Win32 API.
+windows-e2e: windows
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target win32_probe
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -R e2e_win32
 
 # The exe, the README and the licence (when the repository has one) in one
 # zip.
