@@ -54,10 +54,11 @@ windows: deps-windows
 	  -DCMAKE_BUILD_TYPE=Release -DLIMVAR_WERROR=ON
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target limvar
 
-# The Windows program under Wine and Xvfb, worked through the Win32 API.
+# The Windows program under Wine and Xvfb: the form over the Win32 face, and
+# limvar.exe worked from outside through the Win32 API.
 windows-e2e: windows
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target win32_probe
-	cd $(WINDOWS_BUILD) && ctest --output-on-failure -R e2e_win32
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target win32_probe test_win32_face
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -R "e2e_win32|test_win32_face"
 
 # The exe, the README and the licence (when the repository has one) in one
 # zip.
