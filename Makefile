@@ -1,5 +1,5 @@
-# The two commands: `make run` and `make test`. Both install what is missing
-# first (`make deps`).
+# The two commands: `make run` (the program only) and `make test`. Both
+# install what is missing first (`make deps`; the tests add `make deps-test`).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -9,33 +9,31 @@ WERROR ?= OFF
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-# Debian packages the program, its tests and benchmarks need.
-PACKAGES = cmake make g++ clang ccache pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev \
-           libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils \
-           imagemagick fonts-dejavu-core fonts-dejavu-extra clang-format libclang-rt-14-dev xdg-utils hyperfine
+# Debian packages that building and running the program need (`make deps`).
+PACKAGES = cmake make g++ ccache pkg-config qt6-base-dev qt6-qpa-plugins qt6-wayland \
+           qt6-translations-l10n libgl-dev librsvg2-bin fonts-dejavu-core fonts-dejavu-extra xdg-utils
+# What the tests, the benchmarks and the checks add (`make deps-test`).
+TEST_PACKAGES = clang libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils \
+           imagemagick clang-format libclang-rt-14-dev hyperfine desktop-file-utils appstream man-db \
+           weston qt6ct at-spi2-core dbus-daemon python3-pyatspi
+# What building the Debian package adds (`make deb`).
+DEB_PACKAGES = dpkg-dev file lintian
 
-.PHONY: deps deps-windows windows windows-e2e windows-zip build run test bench check-asan fuzz format check-format clean
+# The folder `make run` works in: Murvik.txt and its copies land there.
+RUN_DIR ?= $(HOME)/limvar
 
-deps:
-	@missing=""; \
-	for p in $(PACKAGES); do \
-	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
-	  else \
-	    echo "Missing packages. Run as root:"; echo "  apt-get install$$missing"; exit 1; \
-	  fi; \
-	fi
+.PHONY: deps deps-test deps-deb deps-windows build run test deb test-windows windows windows-e2e \
+        windows-zip bench check-asan fuzz format check-format clean
 
-# The cross build for Windows and Wine to run it.
-WINDOWS_PACKAGES = cmake make ccache g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
-                   wine wine64 zip
+# The cross build for Windows and Wine to run its tests.
+WINDOWS_PACKAGES = cmake make ccache g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
+                   googletest zip
 WINDOWS_BUILD ?= build-win
-deps-windows:
+
+# Installs the Debian packages of $(1) that are missing.
+define install-missing
 	@missing=""; \
-	for p in $(WINDOWS_PACKAGES); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -46,40 +44,76 @@ deps-windows:
 	    echo "Missing packages. Run as root:"; echo "  apt-get install$$missing"; exit 1; \
 	  fi; \
 	fi
+endef
 
-# The Windows program: one statically linked $(WINDOWS_BUILD)/limvar.exe.
+deps:
+	$(call install-missing,$(PACKAGES))
+
+deps-test: deps
+	$(call install-missing,$(TEST_PACKAGES))
+
+deps-deb: deps
+	$(call install-missing,$(DEB_PACKAGES))
+
+deps-windows:
+	$(call install-missing,$(WINDOWS_PACKAGES))
+
+# The Windows program: one statically linked $(WINDOWS_FACE_BUILD)/limvar.exe
+# over its native window, in a tree of its own beside the core's tests.
+WINDOWS_FACE_BUILD ?= build-win-face
 windows: deps-windows
-	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DLIMVAR_CORE_ONLY=ON -DLIMVAR_BENCH=OFF -DLIMVAR_TESTS=OFF -DLIMVAR_WIN32_FACE=ON \
+	cmake -S . -B $(WINDOWS_FACE_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DLIMVAR_CORE_ONLY=ON -DLIMVAR_BENCH=OFF -DLIMVAR_WIN32_FACE=ON \
 	  -DCMAKE_BUILD_TYPE=Release -DLIMVAR_WERROR=ON
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target limvar
+	cmake --build $(WINDOWS_FACE_BUILD) -j $(JOBS) --target limvar
 
 # The Windows program under Wine and Xvfb: the form over the Win32 face, and
 # limvar.exe worked from outside through the Win32 API.
 windows-e2e: windows
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target win32_probe test_win32_face
-	cd $(WINDOWS_BUILD) && ctest --output-on-failure -R "e2e_win32|test_win32_face"
+	cmake --build $(WINDOWS_FACE_BUILD) -j $(JOBS) --target win32_probe test_win32_face
+	cd $(WINDOWS_FACE_BUILD) && ctest --output-on-failure -R "e2e_win32|test_win32_face"
 
 # The exe, the README and the licence (when the repository has one) in one
 # zip.
 WINDOWS_ZIP = limvar-1.0.5.0-win64.zip
 windows-zip: windows
-	rm -f $(WINDOWS_BUILD)/$(WINDOWS_ZIP)
-	cd $(WINDOWS_BUILD) && zip -j -X $(WINDOWS_ZIP) limvar.exe $(CURDIR)/README.md \
+	rm -f $(WINDOWS_FACE_BUILD)/$(WINDOWS_ZIP)
+	cd $(WINDOWS_FACE_BUILD) && zip -j -X $(WINDOWS_ZIP) limvar.exe $(CURDIR)/README.md \
 	  $(wildcard $(CURDIR)/LICENSE $(CURDIR)/LICENSE.* $(CURDIR)/COPYING)
-	@echo $(WINDOWS_BUILD)/$(WINDOWS_ZIP)
+	@echo $(WINDOWS_FACE_BUILD)/$(WINDOWS_ZIP)
 
-build: deps
-	cmake -S . -B $(BUILD) -DLIMVAR_WERROR=$(WERROR) $(CMAKE_FLAGS)
+# Everything: the program, the tests and the benchmarks.
+build: deps-test
+	cmake -S . -B $(BUILD) -DLIMVAR_TESTS=ON -DLIMVAR_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./$(BUILD)/limvar
+# Only the program and its library, started in RUN_DIR (not the checkout).
+run: deps
+	$(if $(DISPLAY)$(WAYLAND_DISPLAY),,$(error no display (neither DISPLAY nor WAYLAND_DISPLAY is set): start `make run` in a desktop session))
+	cmake -S . -B $(BUILD) -DLIMVAR_TESTS=OFF -DLIMVAR_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target limvar
+	mkdir -p "$(RUN_DIR)"
+	cd "$(RUN_DIR)" && "$(CURDIR)/$(BUILD)/limvar"
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-bench: deps
+# The Debian package (build-deb/limvar_*.deb), checked by lintian.
+deb: deps-deb
+	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DLIMVAR_TESTS=OFF -DLIMVAR_BENCH=OFF
+	cmake --build build-deb -j $(JOBS)
+	cd build-deb && cpack -G DEB
+	lintian --fail-on error --info build-deb/limvar_*.deb
+
+# The core and its tests cross-built for 64-bit Windows, the tests run under
+# Wine (tests/wine_ctest.sh).
+test-windows: deps-windows
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DLIMVAR_CORE_ONLY=ON -DLIMVAR_BENCH=OFF -DLIMVAR_TESTS=ON -DLIMVAR_WIN32_FACE=OFF
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	tests/wine_ctest.sh $(WINDOWS_BUILD) $(JOBS)
+
+bench: deps-test
 	cmake -S . -B build-bench -DLIMVAR_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS)
 	cd build-bench && for b in bench/bench_*; do \
@@ -97,7 +131,7 @@ check-asan:
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?=
 FUZZERS = line_reader filter_scan append delete
-fuzz: deps
+fuzz: deps-test
 	CXX=clang++ cmake -S . -B build-fuzz -DLIMVAR_WERROR=$(WERROR) -DLIMVAR_CORE_ONLY=ON -DLIMVAR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz -j $(JOBS)
 	@for f in $(FUZZERS); do \
@@ -112,8 +146,8 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 # Fails when a tracked source is not as clang-format writes it.
-check-format: deps
+check-format: deps-test
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz $(WINDOWS_BUILD)
+	rm -rf build build-asan build-bench build-fuzz build-deb $(WINDOWS_BUILD) $(WINDOWS_FACE_BUILD)

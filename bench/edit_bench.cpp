@@ -6,7 +6,6 @@
 #include "qt/controls.h"
 #include "qt/list_box.h"
 
-#include <QLineEdit>
 #include <benchmark/benchmark.h>
 
 // Each add makes the list one line longer; a few thousand more lines do not

@@ -7,7 +7,6 @@
 #include "qt/controls.h"
 #include "qt/qt_text.h"
 
-#include <QLineEdit>
 #include <benchmark/benchmark.h>
 
 static void runFilter(benchmark::State& state, const std::string& list, const QString& text,

@@ -29,3 +29,22 @@ static void BM_ShowLocalAddress(benchmark::State& state) {
         ShowLocalAddress();
 }
 BENCHMARK(BM_ShowLocalAddress)->Unit(benchmark::kMicrosecond);
+
+// A click on a line of 16 MB, then a repaint of the window: the address box
+// and the status line draw only the start of it.
+static void BM_ClickAndPaintSixteenMegabyteLine(benchmark::State& state) {
+    std::string address = "http://example.org/";
+    while (address.size() < (std::size_t{16} << 20))
+        address += "abcdefghij/";
+    BenchWindow window("first\r\n" + address + " " + std::string(16 << 20, 'd') + "\r\n");
+    QtForm1& form = window.form();
+    form.show();
+    int line = 0;
+    for (auto _ : state) {
+        line = 1 - line;
+        form.ListBox1->SetItemIndex(line);
+        form.logic().ListBox1Click();
+        form.repaint();
+    }
+}
+BENCHMARK(BM_ClickAndPaintSixteenMegabyteLine)->Unit(benchmark::kMillisecond);

@@ -31,7 +31,7 @@ void TForm1::Button3Click() {
     }
     const long long fileLine = limvar::appendListLine(t);
     const std::size_t space = t.find(' ');
-    ListBox1->Add({t, fileLine});
+    ListBox1->Add(t, fileLine);
     Label2->SetCaption(countCaption(ListBox1->Count()));
     if (space != std::string::npos)
         Edit1->SetText(limvar::cp1251ToUtf16(std::string_view(t).substr(0, space + 1)));

@@ -5,11 +5,13 @@
 // Click() and DblClick() when the user does so.
 #pragma once
 
+#include "links/link_rows.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // What a control raises; the form binds each one to its handler.
 using TNotifyEvent = std::function<void()>;
@@ -37,13 +39,10 @@ struct TColor {
 inline constexpr TColor clBlack{0, 0, 0}; // the list's clNone background
 inline constexpr TColor clRed{255, 0, 0};
 
-// One line of the list: the file's bytes (Windows-1251) and the index of the
-// file line it came from.
-struct LinkRow {
-    std::string bytes;
-    long long fileLine = -1; // -1: not known
-};
-
+// The list's lines, as the file's bytes (Windows-1251) in one block with a
+// span per row that also says which file line the row came from. A face
+// keeps the rows in a limvar::LinkRows and turns a row into text only when
+// it paints it.
 class TListBox : public TClickable {
 public:
     virtual ~TListBox() = default;
@@ -54,13 +53,19 @@ public:
     }
 
     virtual void Clear() = 0;
-    // The whole content at once: one update of the control.
-    virtual void Assign(std::vector<LinkRow> rows) = 0;
-    virtual void Add(LinkRow row) = 0;
+    // The whole content at once: one update of the control, the block moved
+    // in as it is.
+    virtual void Assign(limvar::LinkRows rows) = 0;
+    // fileLine: the line's index among the list file's lines; -1 when unknown.
+    virtual void Insert(int position, std::string_view bytes, long long fileLine) = 0;
+    void Add(std::string_view bytes, long long fileLine) { Insert(Count(), bytes, fileLine); }
     virtual void Delete(int index) = 0;
-    virtual int Count() const = 0;
-    virtual const LinkRow& Row(int index) const = 0;
-    const std::string& Line(int index) const { return Row(index).bytes; }
+    virtual const limvar::LinkRows& Rows() const = 0;
+    int Count() const { return static_cast<int>(Rows().size()); }
+    // The line's bytes, valid until the list changes.
+    std::string_view Line(int index) const { return Rows().bytes(static_cast<std::size_t>(index)); }
+    // The line's index among the list file's lines; -1 when unknown.
+    long long FileLine(int index) const { return Rows().fileLine(static_cast<std::size_t>(index)); }
     // The selected line, -1 when none.
     virtual int ItemIndex() const = 0;
     // An index outside the lines selects nothing; no click is raised.
@@ -82,6 +87,9 @@ public:
     virtual void SetText(std::u16string_view text) = 0;
     virtual void Clear() = 0;
     virtual void SelectAll() = 0;
+    // Puts the cursor before the character at position (0: the start), so
+    // that the box shows the text from there; nothing is selected.
+    virtual void SetSelStart(std::size_t position) = 0;
     // Copies the selection; an empty selection leaves the clipboard as it is.
     virtual void CopyToClipboard() = 0;
     // Replaces the selection with the clipboard's text, if it holds any.

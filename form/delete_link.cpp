@@ -4,30 +4,32 @@
 #include "form/texts.h"
 #include "links/list_copies.h"
 #include "links/list_file_write.h"
-#include "platform/io_error.h"
+
+#include <optional>
 
 void TForm1::Button8Click() {
-    try {
-        limvar::copyListFile(limvar::kBackupFileName);
-    } catch (const limvar::IoError&) {
+    // Kept until the list is back from the file.
+    const int deleted = ListBox1->ItemIndex();
+    std::optional<limvar::FileLine> line;
+    if (deleted != -1)
+        line = limvar::FileLine{ListBox1->FileLine(deleted), ListBox1->Line(deleted)};
+    switch (limvar::backUpAndRemoveListLine(limvar::kBackupFileName, line)) {
+    case limvar::DeleteResult::NoBackup:
         // Without the backup nothing is deleted.
         Beep();
         Label1->SetCaption(texts::kNoBackup);
         return;
-    }
-    // Kept until the list is back from the file.
-    const int deleted = ListBox1->ItemIndex();
-    if (deleted == -1) {
+    case limvar::DeleteResult::BackedUp:
         Beep();
         Label1->SetCaption(texts::kNothingSelected);
         return;
-    }
-    const LinkRow row = ListBox1->Row(deleted);
-    if (!limvar::removeListLine(row.fileLine, row.bytes)) {
+    case limvar::DeleteResult::LineMoved:
         // The file was changed elsewhere since the list was read.
         Beep();
         Label1->SetCaption(texts::kChangedElsewhere);
         return;
+    case limvar::DeleteResult::Removed:
+        break;
     }
     ListBox1->Delete(deleted);
     Edit1->Clear();

@@ -17,10 +17,10 @@ void FilterLinks() {
         return;
     // A character the code page cannot hold is in no line of the file, and
     // neither is an empty text.
-    std::vector<LinkRow> rows;
+    limvar::LinkRows rows;
     limvar::FilterOutcome found = limvar::filterListFile(
         text.value_or(std::string()), [&](std::string_view line, std::size_t fileLine) {
-            rows.push_back({std::string(line), static_cast<long long>(fileLine)});
+            rows.add(line, static_cast<long long>(fileLine));
         });
     Form1->ListBox1->Assign(std::move(rows));
     if (found.error)

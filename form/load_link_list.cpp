@@ -16,13 +16,8 @@ void LoadLinkList() {
         Form1->Label2->SetCaption({});
     }
     Form1->ListBox1->Clear();
-    limvar::LoadedLines loaded = limvar::readListFile();
-    std::vector<LinkRow> rows;
-    rows.reserve(loaded.lines.size());
-    long long line = 0;
-    for (std::string& bytes : loaded.lines)
-        rows.push_back({std::move(bytes), line++});
-    Form1->ListBox1->Assign(std::move(rows));
+    limvar::LoadedRows loaded = limvar::readListRows();
+    Form1->ListBox1->Assign(std::move(loaded.rows));
     if (loaded.truncated)
         Form1->Label1->SetCaption(texts::kNotAllShown);
     Form1->Label2->SetCaption(countCaption(Form1->ListBox1->Count()));

@@ -12,6 +12,8 @@ void ShowSelectedLink() {
         return;
     limvar::ShownLink shown = limvar::splitLinkLine(Form1->ListBox1->Line(index));
     Form1->Edit1->SetText(limvar::cp1251ToUtf16(shown.address));
+    // A long address shows its start, scheme and host, not its tail.
+    Form1->Edit1->SetSelStart(0);
     Form1->Label1->SetCaption(limvar::cp1251ToUtf16(shown.description));
 }
 

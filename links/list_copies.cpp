@@ -14,4 +14,9 @@ void copyListFile(const std::string& name) {
     copyFileAtomically(listFilePath(), resolveName(name));
 }
 
+void writeListCopy(const std::string& name, ExclusiveFile& list) {
+    const FilePiece whole = FilePiece::range(list, 0, list.sizeWhenOpened());
+    writeCopyAtomically(resolveName(name), std::span<const FilePiece>(&whole, 1), listFilePath());
+}
+
 } // namespace limvar

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/file_access.h"
 
 #include <string>
+#include <string_view>
 
 namespace limvar {
 
@@ -17,5 +19,9 @@ std::string datedCopyName(const LocalTime& t);
 // Copies the list file to name (matched without regard to case), replacing
 // what stood there atomically.
 void copyListFile(const std::string& name);
+
+// Gives the copy named name (matched as above) the whole of the list file
+// held open, replacing what stood there atomically.
+void writeListCopy(const std::string& name, ExclusiveFile& list);
 
 } // namespace limvar

@@ -1,8 +1,12 @@
 // The list file: its name, and reading its lines into memory.
 #pragma once
 
+#include "links/line_scanner.h"
+#include "links/link_rows.h"
+
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace limvar {
@@ -31,5 +35,39 @@ LoadedLines splitListLines(std::string_view data);
 
 // Reads the list file (under a shared lock) and splits it.
 LoadedLines readListFile();
+
+// Cuts the bytes that a loader puts into the rows' block, fed in pieces of
+// any size, into rows by the line rules, up to a number of rows.
+class RowCutter {
+public:
+    explicit RowCutter(LinkRows& rows, std::size_t maxRows = kMaxListLines)
+        : rows_(rows), maxRows_(maxRows) {}
+    // Cuts what was added to the block since the last call. False once no
+    // more bytes are needed: the rows are at their limit, or a Ctrl-Z ended
+    // what is readable.
+    bool cut();
+    // The data ended: its last line needs no line end.
+    void finish();
+    // The limit was reached (and reading stopped there).
+    bool truncated() const { return truncated_; }
+
+private:
+    bool addLine(const LineBounds& line);
+
+    LinkRows& rows_;
+    std::size_t maxRows_;
+    LineScanner scanner_;
+    std::size_t fed_ = 0; // bytes of the block handed to the scanner
+    bool truncated_ = false;
+};
+
+struct LoadedRows {
+    LinkRows rows;          // in file order
+    bool truncated = false; // a 50,001st line was read and reading stopped
+};
+
+// Reads the list file (under a shared lock) as far as the list keeps its
+// lines: the rest of a larger file is never read.
+LoadedRows readListRows();
 
 } // namespace limvar

@@ -1,11 +1,15 @@
 #include "links/list_file_write.h"
 
 #include "links/line_reader.h"
+#include "links/line_scanner.h"
+#include "links/list_copies.h"
 #include "links/list_file.h"
 #include "platform/file_access.h"
+#include "platform/io_error.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace limvar {
@@ -98,65 +102,213 @@ AppendEdit planAppend(const AppendScan& scan, std::string_view text, std::string
     return edit;
 }
 
-std::optional<std::string> withoutLine(std::string_view data, long long fileLine,
-                                       std::string_view bytes) {
+namespace {
+
+// Where the removal of a line cuts the file.
+struct LineCut {
+    std::uint64_t begin; // the line's first byte
+    std::uint64_t next;  // the first byte after its line end
+    // After a bare CR, an LF that opens the following line would join that
+    // CR's line end and leave the line: the CR gets an LF of its own.
+    bool lfForBareCr;
+};
+
+// Finds line number fileLine in the data that readAt(offset, buffer, n)
+// reads (0 at its end), a block at a time, and checks that it holds exactly
+// bytes; nothing when it does not. Only the bytes up to the line's end are
+// read, and the one after it.
+template <class ReadAt>
+std::optional<LineCut> findLineCut(ReadAt&& readAt, long long fileLine, std::string_view bytes) {
     if (fileLine < 0)
         return std::nullopt;
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    std::string block(kBlock, '\0');
+    LineScanner scanner;
     long long index = 0;
-    bool found = false;
-    LineSpan line{};
-    forEachLine(data, [&](const LineSpan& l) {
+    std::optional<LineBounds> line;
+    auto onLine = [&](const LineBounds& l) {
         if (index++ < fileLine)
             return true;
-        found = l.text == bytes;
         line = l;
         return false;
-    });
-    if (!found)
+    };
+    for (std::uint64_t at = 0;;) {
+        const std::size_t got = readAt(at, block.data(), kBlock);
+        if (got == 0) {
+            scanner.finish(onLine);
+            break;
+        }
+        if (!scanner.feed(std::string_view(block.data(), got), onLine))
+            break;
+        at += got;
+    }
+    if (!line || line->end - line->begin != bytes.size())
         return std::nullopt;
+    for (std::uint64_t at = line->begin; at < line->end;) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, line->end - at));
+        const std::size_t got = readAt(at, block.data(), want);
+        if (got == 0 || std::string_view(block.data(), got) != bytes.substr(at - line->begin, got))
+            return std::nullopt;
+        at += got;
+    }
+    auto byteAt = [&](std::uint64_t at) {
+        char c = 0;
+        return readAt(at, &c, 1) == 1 ? c : '\0';
+    };
+    const bool lf =
+        line->begin > 0 && byteAt(line->begin - 1) == '\r' && byteAt(line->next) == '\n';
+    return LineCut{line->begin, line->next, lf};
+}
 
+// Reads data as a file would be read.
+auto readerOf(std::string_view data) {
+    return [data](std::uint64_t at, char* buffer, std::size_t n) {
+        if (at >= data.size())
+            return std::size_t{0};
+        const std::size_t got = std::min<std::size_t>(n, data.size() - at);
+        std::memcpy(buffer, data.data() + at, got);
+        return got;
+    };
+}
+
+} // namespace
+
+std::optional<std::string> withoutLine(std::string_view data, long long fileLine,
+                                       std::string_view bytes) {
+    const std::optional<LineCut> cut = findLineCut(readerOf(data), fileLine, bytes);
+    if (!cut)
+        return std::nullopt;
     std::string content;
-    content.reserve(data.size() - (line.next - line.begin) + 1);
-    content.append(data.substr(0, line.begin));
-    // After a bare CR, an LF that opens the following line would join that
-    // CR's line end and leave the line: the CR gets its LF instead.
-    if (line.begin > 0 && data[line.begin - 1] == '\r' && line.next < data.size() &&
-        data[line.next] == '\n')
+    content.reserve(data.size() - (cut->next - cut->begin) + 1);
+    content.append(data.substr(0, cut->begin));
+    if (cut->lfForBareCr)
         content += '\n';
-    content.append(data.substr(line.next));
+    content.append(data.substr(cut->next));
     return content;
 }
 
-long long appendListLine(std::string_view text) {
-    const std::string path = listFilePath();
-    ExclusiveFile file(path, ExclusiveFile::IfMissing::Create);
-    AppendScan scan;
-    std::string block(std::size_t{1} << 16, '\0');
-    for (std::uint64_t pos = 0;;) {
-        const std::size_t got = file.readAt(pos, block.data(), block.size());
-        if (got == 0 || !scan.feed(std::string_view(block.data(), got)))
-            break;
-        pos += got;
-    }
-    const std::string whole = scan.metCtrlZ() ? file.readAll() : std::string();
-    const AppendEdit edit = planAppend(scan, text, whole);
-    if (edit.rewrite)
-        replaceFileAtomically(path, edit.bytes);
-    else
-        file.append(edit.bytes);
-    return edit.line;
+namespace {
+
+// Gives the list file, open under the writer's lock, this content. False,
+// and nothing written, when somebody wrote the file since it was opened.
+bool rewrite(const ExclusiveFile& file, std::string_view content) {
+    return replaceFileAtomically(listFilePath(), content, {},
+                                 [&] { return file.unchangedSinceOpened(); });
 }
+
+// Runs attempt on the list file open under the writer's lock, and again on
+// the file as it is then while attempt answers false (its rewrite found the
+// file written meanwhile), kRewriteTries times at most.
+template <class Attempt> void withListFile(ExclusiveFile::IfMissing ifMissing, Attempt&& attempt) {
+    for (int tries = 0; tries < kRewriteTries; ++tries) {
+        ExclusiveFile file(listFilePath(), ifMissing);
+        if (attempt(file))
+            return;
+    }
+    throw IoError(kSharingViolation);
+}
+
+bool madeCopy(const std::string& name) {
+    try {
+        copyListFile(name);
+        return true;
+    } catch (const IoError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+long long appendListLine(std::string_view text) {
+    long long line = 0;
+    withListFile(ExclusiveFile::IfMissing::Create, [&](ExclusiveFile& file) {
+        AppendScan scan;
+        std::string block(std::size_t{1} << 16, '\0');
+        for (std::uint64_t pos = 0;;) {
+            const std::size_t got = file.readAt(pos, block.data(), block.size());
+            if (got == 0 || !scan.feed(std::string_view(block.data(), got)))
+                break;
+            pos += got;
+        }
+        const std::string whole = scan.metCtrlZ() ? file.readAll() : std::string();
+        const AppendEdit edit = planAppend(scan, text, whole);
+        line = edit.line;
+        if (edit.rewrite)
+            return rewrite(file, edit.bytes);
+        // A line that one write cannot put in whole (a kill could cut it
+        // short) comes with the whole file, written anew.
+        return file.appendWithinPage(edit.bytes) || rewrite(file, file.readAll() + edit.bytes);
+    });
+    return line;
+}
+
+namespace {
+
+// Where line number fileLine is in the list file held open, when it holds
+// exactly bytes.
+std::optional<LineCut> findLineCut(ExclusiveFile& file, long long fileLine,
+                                   std::string_view bytes) {
+    return findLineCut(
+        [&](std::uint64_t at, char* buffer, std::size_t n) { return file.readAt(at, buffer, n); },
+        fileLine, bytes);
+}
+
+// Rewrites the list file held open without the line cut says, as the
+// bytes around it: the file never passes through memory whole. False, and
+// nothing written, when somebody wrote the file since it was opened.
+bool rewriteWithout(ExclusiveFile& file, const LineCut& cut) {
+    const FilePiece pieces[] = {
+        FilePiece::range(file, 0, cut.begin),
+        FilePiece::of(cut.lfForBareCr ? "\n" : ""),
+        FilePiece::range(file, cut.next, file.sizeWhenOpened() - cut.next),
+    };
+    return replaceFileAtomically(listFilePath(), pieces, {},
+                                 [&] { return file.unchangedSinceOpened(); });
+}
+
+} // namespace
 
 bool removeListLine(long long fileLine, std::string_view bytes) {
     if (fileLine < 0)
         return false;
-    const std::string path = listFilePath();
-    ExclusiveFile file(path, ExclusiveFile::IfMissing::Fail);
-    const std::optional<std::string> content = withoutLine(file.readAll(), fileLine, bytes);
-    if (!content)
-        return false;
-    replaceFileAtomically(path, *content);
-    return true;
+    bool removed = false;
+    withListFile(ExclusiveFile::IfMissing::Fail, [&](ExclusiveFile& file) {
+        const std::optional<LineCut> cut = findLineCut(file, fileLine, bytes);
+        removed = cut.has_value();
+        return !removed || rewriteWithout(file, *cut);
+    });
+    return removed;
+}
+
+DeleteResult backUpAndRemoveListLine(const std::string& backupName, std::optional<FileLine> line) {
+    for (int tries = 0; tries < kRewriteTries; ++tries) {
+        // Without the copy nothing goes.
+        std::optional<ExclusiveFile> file;
+        try {
+            file.emplace(listFilePath(), ExclusiveFile::IfMissing::Fail);
+        } catch (const IoError& e) {
+            // A list file that may be read but not written still gets its
+            // copy; then the delete says why it cannot go on.
+            if (e.code() == kAccessDenied && entryKind(listFilePath()) == EntryKind::File &&
+                madeCopy(backupName))
+                throw;
+            return DeleteResult::NoBackup;
+        }
+        try {
+            writeListCopy(backupName, *file);
+        } catch (const IoError&) {
+            return DeleteResult::NoBackup;
+        }
+        if (!line)
+            return DeleteResult::BackedUp;
+        const std::optional<LineCut> cut = findLineCut(*file, line->index, line->bytes);
+        if (!cut)
+            return DeleteResult::LineMoved;
+        if (rewriteWithout(*file, *cut))
+            return DeleteResult::Removed;
+    }
+    throw IoError(kSharingViolation);
 }
 
 } // namespace limvar

@@ -24,6 +24,32 @@ long long appendListLine(std::string_view text);
 // and nothing written, when the file no longer has that line there.
 bool removeListLine(long long fileLine, std::string_view bytes);
 
+// A line of the list file as the window knows it.
+struct FileLine {
+    long long index; // among the file's lines
+    std::string_view bytes;
+};
+
+enum class DeleteResult {
+    NoBackup,  // the copy failed, so nothing was removed
+    BackedUp,  // the copy is made; no line was asked for
+    Removed,   // the copy is made and the line is gone
+    LineMoved, // the copy is made; the file no longer has that line there
+};
+
+// Copies the list file to the copy named backupName and then removes the
+// line from it as removeListLine does, all under one writer's lock: the
+// copy holds exactly what the delete started from, and no other copy of the
+// program adds a line in between. Only the copy is made without a line.
+DeleteResult backUpAndRemoveListLine(const std::string& backupName, std::optional<FileLine> line);
+
+// Every rewrite of the list file checks, just before its new file takes the
+// name, that nobody wrote the file since it was read, not even a program
+// that takes no lock (`echo >> Murvik.txt`); when somebody did, it starts
+// again from the file as it is then. It tries this often before it reports
+// error 32, as for a file another program holds.
+inline constexpr int kRewriteTries = 5;
+
 // What an append has to know of the file before it writes. It is fed the
 // file's bytes in order, in blocks of any size; a list at the limit is a few
 // megabytes, and most appends need nothing but the count of its lines.

@@ -50,8 +50,8 @@ bool hangUpWith(const DialUpSetup& setup) {
 
     ras::ConnectionEntry entry{};
     entry.dwSize = ras::kEntrySize;
-    std::uint32_t size = ras::kEntrySize;
-    std::uint32_t count = 0;
+    ras::Word size = ras::kEntrySize;
+    ras::Word count = 0;
     // Two or more connections end nothing: which one to end is not ours to
     // guess.
     if (enumConnections(&entry, &size, &count) != ras::kSuccess || count != 1)

@@ -5,14 +5,14 @@
 namespace limvar {
 
 std::vector<std::string> dialUpLibraryCandidates() {
+    // Full paths only: a bare name would make dlopen search LD_LIBRARY_PATH,
+    // where an empty element means the current folder.
     const std::string name = "librasapi32.so";
+    // Beside the program in a build tree; in the program's private library
+    // folder when installed (bin/limvar, lib/limvar/librasapi32.so).
     std::vector<std::string> candidates;
-    std::string own = programFolder();
-    if (!own.empty())
-        candidates.push_back(own.back() == '/' ? own + name : own + "/" + name);
-    // A bare name: dlopen looks on the library path, never in the current
-    // directory.
-    candidates.push_back(name);
+    for (const std::string& folder : privateLibraryFolders())
+        candidates.push_back(folder == "/" ? folder + name : folder + "/" + name);
     return candidates;
 }
 

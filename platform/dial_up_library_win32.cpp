@@ -1,5 +1,7 @@
 #include "platform/dial_up_library.h"
 
+#include "platform/wide_text_win32.h"
+
 #include <windows.h>
 
 namespace limvar {
@@ -7,11 +9,11 @@ namespace limvar {
 std::vector<std::string> dialUpLibraryCandidates() {
     // The system folder by its full path: a rasapi32.dll put beside the
     // program or in the current directory is never loaded instead.
-    char folder[MAX_PATH];
-    UINT n = GetSystemDirectoryA(folder, MAX_PATH);
+    wchar_t folder[MAX_PATH];
+    UINT n = GetSystemDirectoryW(folder, MAX_PATH);
     if (n == 0 || n >= MAX_PATH)
         return {};
-    return {std::string(folder, n) + "\\rasapi32.dll"};
+    return {narrow(folder) + "\\rasapi32.dll"};
 }
 
 } // namespace limvar

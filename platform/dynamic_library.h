@@ -8,8 +8,9 @@ namespace limvar {
 
 class DynamicLibrary {
 public:
-    // Loads the library at this path, or by bare name from the system's
-    // library path. loaded() tells whether that worked.
+    // Loads the library at this path; a bare name loads nothing on Linux
+    // (on Windows the caller passes full paths). loaded() tells whether that
+    // worked.
     explicit DynamicLibrary(const std::string& path);
     ~DynamicLibrary();
     DynamicLibrary(const DynamicLibrary&) = delete;

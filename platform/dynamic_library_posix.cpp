@@ -4,8 +4,11 @@
 
 namespace limvar {
 
+// Only a path is loaded: a bare name would be searched for on the library
+// path, where an empty element means the current folder.
 DynamicLibrary::DynamicLibrary(const std::string& path)
-    : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+    : handle_(path.find('/') == std::string::npos ? nullptr
+                                                  : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
 
 DynamicLibrary::~DynamicLibrary() {
     if (handle_)

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -66,25 +68,84 @@ public:
     std::string readAll();
     // Reads up to n bytes from offset; 0 at the end of the file.
     std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t n);
-    // Writes data at the end of the file and syncs it to disk. When that
+    // Writes data at the end of the file and syncs it to disk, when one
+    // write puts it there whole even if the program is killed meanwhile: a
+    // fatal signal cuts a write short only where it passes from one page of
+    // the file to the next, so data has to end within the page the file ends
+    // in. False, and nothing written, when it does not. When the write
     // fails the file is cut back to its former size before the error is
     // thrown, so it holds what it held before.
-    void append(std::string_view data);
+    bool appendWithinPage(std::string_view data);
+    // True while the name still names the file that was opened and it has
+    // the size and the time of last change it had then: nobody wrote it
+    // since, not even a program that takes no lock (`echo >> file`).
+    bool unchangedSinceOpened() const;
+    // The size the file had when it was opened: while unchangedSinceOpened()
+    // holds, its size now.
+    std::uint64_t sizeWhenOpened() const { return size_; }
 
 private:
+    friend struct FilePiece;
+    std::string name_;
     intptr_t handle_;
+    std::uint64_t size_ = 0;
+    std::int64_t changedSeconds_ = 0;
+    long changedNanoseconds_ = 0;
+};
+
+// A part of what a new file is made of: these bytes, or a range of a file
+// held open (copied from file to file without passing through the program
+// where the system can).
+struct FilePiece {
+    std::string_view bytes;
+    ExclusiveFile* from = nullptr; // when set, the range below instead
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+
+    static FilePiece of(std::string_view bytes) { return {bytes}; }
+    static FilePiece range(ExclusiveFile& file, std::uint64_t offset, std::uint64_t length) {
+        return {{}, &file, offset, length};
+    }
+    // The system's handle of the held file.
+    intptr_t handle() const { return from->handle_; }
 };
 
 // Gives the file at name this content so that at every moment the name
 // holds either the old content or the new, whole: the content goes to a
-// temporary file in the same folder, is synced, and the temporary file is
-// renamed over the old one. The file keeps its permissions (a new one gets
-// those of permissionsFrom when that is given); a symbolic link stays a link
-// and the file it points to gets the new content.
-void replaceFileAtomically(const std::string& name, std::string_view content,
-                           const std::string& permissionsFrom = {});
+// temporary file in the same folder that only its owner may read, is
+// synced, and the temporary file is renamed over the old one. The file
+// keeps its permissions, and its owner and group where the process may give
+// them (a new one gets the permissions of permissionsFrom when that is
+// given); a symbolic link stays a link and the file it points to gets the
+// new content. A rewrite makes a new file: a hard link to the old one keeps
+// the old content. When stillValid is given it is asked just before the
+// rename; when it says no, nothing is replaced and the answer is false. Once
+// the rename is done the change stands: a folder that then cannot be synced
+// is no failure.
+bool replaceFileAtomically(const std::string& name, std::span<const FilePiece> content,
+                           const std::string& permissionsFrom = {},
+                           const std::function<bool()>& stillValid = {});
+inline bool replaceFileAtomically(const std::string& name, std::string_view content,
+                                  const std::string& permissionsFrom = {},
+                                  const std::function<bool()>& stillValid = {}) {
+    const FilePiece whole = FilePiece::of(content);
+    return replaceFileAtomically(name, std::span<const FilePiece>(&whole, 1), permissionsFrom,
+                                 stillValid);
+}
 
-// Copies source to destination, replacing destination atomically as above.
+// Gives destination this content as a copy of permissionsFrom, replacing it
+// atomically as above, but at destination's own name: a symbolic link there
+// is replaced by the copy, never followed. A regular file there that its
+// owner may not write is not replaced (error 5).
+void writeCopyAtomically(const std::string& destination, std::span<const FilePiece> content,
+                         const std::string& permissionsFrom);
+inline void writeCopyAtomically(const std::string& destination, std::string_view content,
+                                const std::string& permissionsFrom) {
+    const FilePiece whole = FilePiece::of(content);
+    writeCopyAtomically(destination, std::span<const FilePiece>(&whole, 1), permissionsFrom);
+}
+
+// Copies source to destination as writeCopyAtomically does.
 void copyFileAtomically(const std::string& source, const std::string& destination);
 
 // How long an open waits for another program's conflicting lock before it

@@ -50,7 +50,9 @@ void lockOrThrow(int fd, int operation, Clock::time_point deadline = lockDeadlin
             throwLastIoError();
         if (Clock::now() >= deadline)
             throw IoError(kSharingViolation);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Often: a copy that deletes again and again lets go of the lock
+        // only for the moments between its commands.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
@@ -65,6 +67,22 @@ bool stillNamed(int fd, const std::string& name) {
            named.st_ino == opened.st_ino;
 }
 
+// Only a regular file is a list file. A FIFO, a socket or a device at the
+// name (or at the end of a link) is refused with error 5 before anything is
+// read or written: the open does not wait for a FIFO's other end, and the
+// file is switched back to blocking reads and writes only once it is known
+// to be a regular file.
+void refuseAllButARegularFile(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        throwLastIoError();
+    if (!S_ISREG(st.st_mode))
+        throw IoError(kAccessDenied);
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        throwLastIoError();
+}
+
 // Opens the name and takes a flock() lock on it. When another copy renamed a
 // new file over the name while this one waited for the lock, the lock would
 // guard a file nobody reads any more: the file that stands there now is
@@ -72,15 +90,14 @@ bool stillNamed(int fd, const std::string& name) {
 int openLocked(const std::string& name, int flags, int lockOperation) {
     const auto deadline = lockDeadline();
     for (;;) {
-        int fd = open(name.c_str(), flags, 0666);
-        if (fd < 0)
-            throwLastIoError();
-        try {
-            struct stat st;
-            if (fstat(fd, &st) != 0)
-                throwLastIoError();
-            if (S_ISDIR(st.st_mode))
+        int fd = open(name.c_str(), flags | O_NONBLOCK | O_NOCTTY, 0666);
+        if (fd < 0) {
+            if (errno == ENXIO || errno == ENODEV) // a socket, a device without its driver
                 throw IoError(kAccessDenied);
+            throwLastIoError();
+        }
+        try {
+            refuseAllButARegularFile(fd);
             lockOrThrow(fd, lockOperation, deadline);
             if (stillNamed(fd, name))
                 return fd;
@@ -129,7 +146,7 @@ void createEmptyFile(const std::string& name) {
         const int err = errno;
         if (err == EEXIST) {
             const EntryKind kind = entryKind(name);
-            if (kind == EntryKind::Directory)
+            if (kind == EntryKind::Directory || kind == EntryKind::Other)
                 throw IoError(kAccessDenied);
             if (kind == EntryKind::Missing) // a symbolic link to nothing
                 throw IoError(kFileNotFound);
@@ -181,20 +198,57 @@ void writeAllAt(int fd, std::string_view data, off_t offset) {
     }
 }
 
+// Copies length bytes from offset of one file to at of another, inside the
+// kernel where it can (copy_file_range), else through a buffer.
+void copyRange(int from, std::uint64_t offset, std::uint64_t length, int to, off_t at) {
+    auto in = static_cast<off_t>(offset);
+    while (length > 0) {
+        const ssize_t n = copy_file_range(from, &in, to, &at, static_cast<std::size_t>(length), 0);
+        if (n > 0) {
+            length -= static_cast<std::uint64_t>(n);
+            continue;
+        }
+        if (n == 0) // the file is shorter than it was when it was read
+            throw IoError(kSharingViolation);
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+            throwLastIoError();
+        break;
+    }
+    std::string buffer(std::min<std::uint64_t>(length, std::uint64_t{1} << 20), '\0');
+    while (length > 0) {
+        const ssize_t n =
+            pread(from, buffer.data(), std::min<std::uint64_t>(length, buffer.size()), in);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throwLastIoError();
+        if (n == 0)
+            throw IoError(kSharingViolation);
+        writeAllAt(to, std::string_view(buffer.data(), static_cast<std::size_t>(n)), at);
+        in += n;
+        at += n;
+        length -= static_cast<std::uint64_t>(n);
+    }
+}
+
 void syncOrThrow(int fd) {
     if (fsync(fd) != 0)
         throwLastIoError();
 }
 
-void syncFolder(const std::string& folder) {
+// Puts a rename that has taken place on disk now. The rename stands, and
+// everyone sees the new file, whatever happens here: a folder that cannot be
+// opened (mode 0300) or synced (some file systems cannot) has the new name
+// written out at the file system's next sync instead, and the command that
+// renamed has done its work all the same.
+void syncFolderAfterRename(const std::string& folder) {
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        throwLastIoError();
-    int err = fsync(fd) == 0 ? 0 : errno;
+        return;
+    fsync(fd);
     close(fd);
-    // Some file systems cannot sync a folder; the rename stands all the same.
-    if (err != 0 && err != EINVAL && err != ENOTSUP)
-        throw IoError(ioCodeFromErrno(err));
 }
 
 // The path a chain of symbolic links at name ends in (name itself when it is
@@ -292,8 +346,9 @@ public:
         for (int attempt = 0; fd_ < 0; ++attempt) {
             path_ = place.folder + place.stem + std::to_string(getpid()) + "-" +
                     std::to_string(++counter);
-            // 0666 less the umask, as any new file of the user's.
-            fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            // Private while it is written: the target's mode comes just
+            // before the rename (see placeNewFile).
+            fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (fd_ < 0 && (errno != EEXIST || attempt == 100))
                 throwLastIoError();
         }
@@ -321,7 +376,7 @@ public:
         if (rename(path_.c_str(), target.c_str()) != 0)
             throwLastIoError();
         placed_ = true;
-        syncFolder(folder_);
+        syncFolderAfterRename(folder_);
     }
 
 private:
@@ -334,8 +389,28 @@ private:
 } // namespace
 
 ExclusiveFile::ExclusiveFile(const std::string& name, IfMissing ifMissing)
-    : handle_(openLocked(name, O_RDWR | O_CLOEXEC | (ifMissing == IfMissing::Create ? O_CREAT : 0),
-                         LOCK_EX)) {}
+    : name_(name),
+      handle_(openLocked(name, O_RDWR | O_CLOEXEC | (ifMissing == IfMissing::Create ? O_CREAT : 0),
+                         LOCK_EX)) {
+    struct stat st;
+    if (fstat(static_cast<int>(handle_), &st) != 0) {
+        close(static_cast<int>(handle_));
+        throwLastIoError();
+    }
+    size_ = static_cast<std::uint64_t>(st.st_size);
+    changedSeconds_ = st.st_mtim.tv_sec;
+    changedNanoseconds_ = st.st_mtim.tv_nsec;
+}
+
+bool ExclusiveFile::unchangedSinceOpened() const {
+    const int fd = static_cast<int>(handle_);
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        throwLastIoError();
+    return static_cast<std::uint64_t>(st.st_size) == size_ &&
+           st.st_mtim.tv_sec == changedSeconds_ && st.st_mtim.tv_nsec == changedNanoseconds_ &&
+           stillNamed(fd, name_);
+}
 
 ExclusiveFile::~ExclusiveFile() {
     close(static_cast<int>(handle_));
@@ -369,11 +444,16 @@ std::string ExclusiveFile::readAll() {
     return data;
 }
 
-void ExclusiveFile::append(std::string_view data) {
+bool ExclusiveFile::appendWithinPage(std::string_view data) {
+    // The smallest page there is: what lies within one of these lies within
+    // one page of any size.
+    constexpr std::size_t kPage = 4096;
     const int fd = static_cast<int>(handle_);
     struct stat st;
     if (fstat(fd, &st) != 0)
         throwLastIoError();
+    if (static_cast<std::size_t>(st.st_size) % kPage + data.size() > kPage)
+        return false;
     try {
         writeAllAt(fd, data, st.st_size);
         syncOrThrow(fd);
@@ -383,30 +463,112 @@ void ExclusiveFile::append(std::string_view data) {
             fsync(fd);
         throw;
     }
+    return true;
 }
 
-void replaceFileAtomically(const std::string& name, std::string_view content,
-                           const std::string& permissionsFrom) {
+namespace {
+
+// Gives the file the owner and group of like, or the group alone, as far as
+// the process may: root keeps a list its user's, a user in the list's group
+// keeps that group. What the process may not do is no error.
+void giveOwner(int fd, const struct stat& like) {
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        throwLastIoError();
+    if (st.st_uid == like.st_uid && st.st_gid == like.st_gid)
+        return;
+    if (fchown(fd, like.st_uid, like.st_gid) == 0)
+        return;
+    if (errno == EPERM && st.st_gid != like.st_gid &&
+        fchown(fd, static_cast<uid_t>(-1), like.st_gid) == 0)
+        return;
+    if (errno != EPERM && errno != EINVAL)
+        throwLastIoError();
+}
+
+// How the new file of a rewrite takes after the file it replaces.
+struct TakeAfter {
+    const struct stat* like = nullptr; // its mode; none: the new file stays 0600
+    bool owner = false;                // its owner and group as well
+};
+
+// Writes content to a new file beside target and renames it over target's
+// name itself (a link there is replaced, not followed). The new file can be
+// read by its owner only until its content is whole; then it gets its
+// owner, group and mode, is synced and renamed. When stillValid says no just
+// before the rename, nothing is replaced and the answer is false.
+bool placeNewFile(const std::string& target, std::span<const FilePiece> content,
+                  TakeAfter takeAfter, const std::function<bool()>& stillValid = {}) {
+    TempFile temp(target);
+    off_t at = 0;
+    for (const FilePiece& piece : content) {
+        if (piece.from) {
+            copyRange(static_cast<int>(piece.handle()), piece.offset, piece.length, temp.fd(), at);
+            at += static_cast<off_t>(piece.length);
+        } else {
+            writeAllAt(temp.fd(), piece.bytes, at);
+            at += static_cast<off_t>(piece.bytes.size());
+        }
+    }
+    if (takeAfter.like) {
+        if (takeAfter.owner)
+            giveOwner(temp.fd(), *takeAfter.like);
+        if (fchmod(temp.fd(), takeAfter.like->st_mode & 07777) != 0)
+            throwLastIoError();
+    }
+    syncOrThrow(temp.fd());
+    if (stillValid && !stillValid())
+        return false;
+    temp.placeAt(target);
+    return true;
+}
+
+} // namespace
+
+bool replaceFileAtomically(const std::string& name, std::span<const FilePiece> content,
+                           const std::string& permissionsFrom,
+                           const std::function<bool()>& stillValid) {
     const std::string target = followLinks(name);
     struct stat st;
-    bool keepMode = false;
+    TakeAfter takeAfter;
     if (stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
+        if (!S_ISREG(st.st_mode))
             throw IoError(kAccessDenied);
-        keepMode = true;
-    } else if (!permissionsFrom.empty()) {
-        keepMode = stat(permissionsFrom.c_str(), &st) == 0;
+        takeAfter = {&st, true};
+    } else if (!permissionsFrom.empty() && stat(permissionsFrom.c_str(), &st) == 0) {
+        takeAfter = {&st, false};
     }
-    TempFile temp(target);
-    if (keepMode && fchmod(temp.fd(), st.st_mode & 07777) != 0)
-        throwLastIoError();
-    writeAllAt(temp.fd(), content, 0);
-    syncOrThrow(temp.fd());
-    temp.placeAt(target);
+    return placeNewFile(target, content, takeAfter, stillValid);
+}
+
+// A copy puts a plain file at its own name. What stands there is looked at,
+// not followed: a link there is replaced by the copy and what it points to
+// is left alone, whatever it is. A regular file there keeps its owner, group
+// and mode, and one its owner may not write (no write bit for the owner) is
+// not replaced; a folder there stays. A new copy takes the mode of
+// permissionsFrom, writable by its owner: the program makes no copy it would
+// then refuse to replace.
+void writeCopyAtomically(const std::string& destination, std::span<const FilePiece> content,
+                         const std::string& permissionsFrom) {
+    struct stat existing;
+    const bool standing = lstat(destination.c_str(), &existing) == 0;
+    if (standing && S_ISDIR(existing.st_mode))
+        throw IoError(kAccessDenied);
+    if (standing && S_ISREG(existing.st_mode) && !(existing.st_mode & S_IWUSR))
+        throw IoError(kAccessDenied);
+    struct stat model;
+    TakeAfter takeAfter;
+    if (standing && S_ISREG(existing.st_mode)) {
+        takeAfter = {&existing, true};
+    } else if (stat(permissionsFrom.c_str(), &model) == 0) {
+        model.st_mode |= S_IWUSR;
+        takeAfter = {&model, false};
+    }
+    placeNewFile(destination, content, takeAfter);
 }
 
 void copyFileAtomically(const std::string& source, const std::string& destination) {
-    replaceFileAtomically(destination, readWholeFile(source), source);
+    writeCopyAtomically(destination, readWholeFile(source), source);
 }
 
 } // namespace limvar

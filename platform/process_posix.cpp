@@ -1,5 +1,7 @@
 #include "platform/process.h"
 
+#include "platform/search_path.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -10,10 +12,22 @@ namespace limvar {
 bool spawnDetached(const std::vector<std::string>& args) {
     if (args.empty())
         return false;
+    // A name is looked for in PATH's absolute folders only, here, before the
+    // fork: execvp would also try the current folder for an empty element.
+    // A path is run as it is; neither is handed to /bin/sh when it is no
+    // program.
+    const std::string file = args[0].find('/') != std::string::npos ? args[0] : findOnPath(args[0]);
+    if (file.empty())
+        return false;
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    const std::vector<std::string> environment = environmentForChild();
+    std::vector<char*> envp;
+    for (const std::string& e : environment)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
 
     // The started program's exec result comes back through a pipe that
     // closes on a successful exec.
@@ -33,12 +47,7 @@ bool spawnDetached(const std::vector<std::string>& args) {
         setsid();
         pid_t program = fork();
         if (program == 0) {
-            // A path is run as it is: execvp would hand a file that is not a
-            // program to /bin/sh.
-            if (args[0].find('/') != std::string::npos)
-                execv(argv[0], argv.data());
-            else
-                execvp(argv[0], argv.data());
+            execve(file.c_str(), argv.data(), envp.data());
             int err = errno;
             (void)!write(report[1], &err, sizeof err);
             _exit(127);

@@ -32,10 +32,14 @@ bool spawnDetached(const std::vector<std::string>& args) {
     if (args.empty())
         return false;
     std::wstring commandLine;
-    for (const std::string& a : args) {
-        if (!commandLine.empty())
-            commandLine += L' ';
-        commandLine += quoted(widen(a));
+    try {
+        for (const std::string& a : args) {
+            if (!commandLine.empty())
+                commandLine += L' ';
+            commandLine += quoted(widen(a));
+        }
+    } catch (const IoError&) {
+        return false; // an argument that is no UTF-8 starts nothing
     }
     STARTUPINFOW si{};
     si.cb = sizeof si;

@@ -3,6 +3,10 @@
 #include <climits>
 #include <unistd.h>
 
+#ifndef LIMVAR_PRIVATE_LIBDIR_FROM_BINDIR
+#define LIMVAR_PRIVATE_LIBDIR_FROM_BINDIR "../lib/limvar"
+#endif
+
 namespace limvar {
 
 std::string programFolder() {
@@ -15,6 +19,15 @@ std::string programFolder() {
     if (slash == std::string::npos)
         return {};
     return slash == 0 ? std::string("/") : exe.substr(0, slash);
+}
+
+std::vector<std::string> privateLibraryFolders() {
+    std::string own = programFolder();
+    if (own.empty())
+        return {};
+    if (own.back() != '/')
+        own += '/';
+    return {own.substr(0, own.size() - 1), own + LIMVAR_PRIVATE_LIBDIR_FROM_BINDIR};
 }
 
 } // namespace limvar

@@ -3,6 +3,7 @@
 #include "platform/file_access.h"
 #include "platform/process.h"
 #include "platform/program_folder.h"
+#include "platform/search_path.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -35,35 +36,6 @@ bool isStartable(const std::string& path) {
     return access(path.c_str(), X_OK) == 0 || isWindowsProgram(path);
 }
 
-// PATH's folders. An empty entry would mean the current directory, which
-// is searched first anyway.
-std::vector<std::string> pathFolders() {
-    std::vector<std::string> folders;
-    const char* path = std::getenv("PATH");
-    if (!path)
-        return folders;
-    std::string rest = path;
-    std::size_t start = 0;
-    while (start <= rest.size()) {
-        std::size_t end = rest.find(':', start);
-        if (end == std::string::npos)
-            end = rest.size();
-        if (end > start)
-            folders.push_back(rest.substr(start, end - start));
-        start = end + 1;
-    }
-    return folders;
-}
-
-std::string findOnPath(const std::string& name) {
-    for (const std::string& folder : pathFolders()) {
-        std::string candidate = joined(folder, name);
-        if (entryKind(candidate) == EntryKind::File && access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return {};
-}
-
 std::string inCurrentDirectory(const std::string& name) {
     std::vector<char> cwd(4096);
     while (!getcwd(cwd.data(), cwd.size())) {
@@ -87,7 +59,10 @@ std::string findProgram(const std::string& name) {
     std::string own = programFolder();
     if (!own.empty() && isStartable(joined(own, name)))
         return joined(own, name);
-    for (const std::string& folder : pathFolders()) {
+    // PATH's absolute folders: an empty or relative element would be the
+    // current folder again, or one below it.
+    const char* path = std::getenv("PATH");
+    for (const std::string& folder : absoluteFolders(path ? path : "")) {
         std::string candidate = joined(folder, name);
         if (isStartable(candidate))
             return candidate;

@@ -59,7 +59,7 @@ std::string findProgram(const std::string& name) {
     if (name.find_first_of("\\/:") != std::string::npos)
         return isFile(name) ? name : std::string();
     if (isFile(name))
-        return inCurrentDirectory(name);
+        return inCurrentDirectory(resolveName(name)); // the name as it stands on disk
     std::string own = programFolder();
     if (!own.empty() && isFile(joined(own, name)))
         return joined(own, name);

@@ -1,12 +1,17 @@
 #include "qt/accel_label.h"
 
 #include "qt/qt_text.h"
+#include "qt/shown_text.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 
-AccelLabel::AccelLabel(QWidget* parent) : QLabel(parent) {}
+AccelLabel::AccelLabel(QWidget* parent) : QLabel(parent) {
+    // Never rich text: a description such as "<img src=...>" would have the
+    // label read that file whenever the mouse passes over it.
+    setTextFormat(Qt::PlainText);
+}
 
 QString stripAccelerators(const QString& text) {
     QString out;
@@ -23,8 +28,11 @@ QString stripAccelerators(const QString& text) {
 }
 
 void AccelLabel::setText(const QString& text) {
-    QLabel::setText(text);
-    setAccessibleName(stripAccelerators(text));
+    text_ = text;
+    const QString shown = text.left(kClippedChars);
+    QLabel::setText(shown);
+    // A changed name is announced to screen readers (NameChanged).
+    setAccessibleName(stripAccelerators(shown));
 }
 
 void AccelLabel::SetCaption(std::u16string_view caption) {
@@ -36,7 +44,7 @@ void AccelLabel::paintEvent(QPaintEvent*) {
     painter.setClipRect(contentsRect());
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
     // One line only: a line break in a description is not a second line.
-    QString line = text();
+    QString line = QLabel::text();
     line.replace(u'\n', u' ').replace(u'\r', u' ');
     style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), line,
                           foregroundRole());

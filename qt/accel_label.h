@@ -1,6 +1,9 @@
 // A label that shows one line clipped at its width and treats "&" as an
 // accelerator marker: "&&" shows one "&", a single "&" underlines the next
-// character. Its accessible name is the text as shown.
+// character. The text is plain text, never markup, whatever it holds; of a
+// long text the first kClippedChars characters are drawn. Its accessible
+// name is the text as shown, and a change of it is announced to screen
+// readers.
 #pragma once
 
 #include "form/controls.h"
@@ -12,9 +15,11 @@ class AccelLabel : public QLabel, public TLabel {
 public:
     explicit AccelLabel(QWidget* parent = nullptr);
 
-    // Hides QLabel::setText so that the accessible name follows the caption.
+    // Hide QLabel's: the label keeps the whole text, and the accessible name
+    // follows what is shown.
     void setText(const QString& text);
     void SetCaption(std::u16string_view caption) override;
+    QString text() const { return text_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -22,6 +27,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QString text_;
     bool pressed_ = false;
 };
 

@@ -1,9 +1,7 @@
-// The program's icon: a raised light grey tile bearing a plus sign, drawn
-// at 32 x 32 and 16 x 16 in the 16-colour palette.
+// The program's icon, for the window and the application: every size the
+// build made from the one SVG, so that it is sharp at every scale.
 #pragma once
 
 #include <QIcon>
-#include <QImage>
 
-QImage appIconImage(int size);
 QIcon appIcon();

@@ -3,9 +3,11 @@
 #include "limvar_version.h"
 #include "platform/beep.h"
 #include "qt/app_icon.h"
+#include "qt/fitted_font.h"
+#include "qt/qt_translations.h"
 
 #include <QApplication>
-#include <QFont>
+#include <QLocale>
 
 void setUpApplication(QApplication& app) {
     // The title "Лимварь" is given to the window and the dialogs one by one:
@@ -13,11 +15,14 @@ void setUpApplication(QApplication& app) {
     // captions included.
     QApplication::setApplicationName(QStringLiteral("limvar"));
     QApplication::setApplicationVersion(QStringLiteral(LIMVAR_VERSION));
+    // The desktop entry's name: the Wayland app id and how the desktop
+    // matches the window to its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LIMVAR_APP_ID));
     QApplication::setWindowIcon(appIcon());
     // "MS Sans Serif" at 11 pixels; where it is missing, the system's sans.
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    app.setFont(font);
+    // The window sets it on every control too: a platform theme may set the
+    // application's font after this.
+    app.setFont(windowFont());
+    installQtTranslations(app, QLocale());
     limvar::setBeepHook([] { QApplication::beep(); });
 }

@@ -2,6 +2,8 @@
 
 #include "qt/qt_text.h"
 
+#include <algorithm>
+
 QtButton::QtButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
     connect(this, &QPushButton::clicked, this, [this] { Click(); });
 }
@@ -10,8 +12,12 @@ QtMenuItem::QtMenuItem(const QString& caption, QObject* parent) : QAction(captio
     connect(this, &QAction::triggered, this, [this] { Click(); });
 }
 
-QtEdit::QtEdit(QWidget* parent) : QLineEdit(parent) {}
+QtEdit::QtEdit(QWidget* parent) : AddressBox(parent) {}
 
 void QtEdit::SetText(std::u16string_view text) {
-    setText(qtText(text));
+    setAddress(qtText(text));
+}
+
+void QtEdit::SetSelStart(std::size_t position) {
+    setCursorPosition(static_cast<int>(std::min<std::size_t>(position, text().size())));
 }

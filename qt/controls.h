@@ -3,9 +3,9 @@
 #pragma once
 
 #include "form/controls.h"
+#include "qt/address_box.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QPushButton>
 
 class QtButton : public QPushButton, public TButton {
@@ -20,15 +20,18 @@ public:
     QtMenuItem(const QString& caption, QObject* parent);
 };
 
-class QtEdit : public QLineEdit, public TEdit {
+// The address box: Text() is the whole text, also when the box shows only
+// its start.
+class QtEdit : public AddressBox, public TEdit {
     Q_OBJECT
 public:
     explicit QtEdit(QWidget* parent);
 
-    std::u16string Text() const override { return text().toStdU16String(); }
+    std::u16string Text() const override { return address().toStdU16String(); }
     void SetText(std::u16string_view text) override;
     void Clear() override { clear(); }
     void SelectAll() override { selectAll(); }
-    void CopyToClipboard() override { copy(); }
-    void PasteFromClipboard() override { paste(); }
+    void SetSelStart(std::size_t position) override;
+    void CopyToClipboard() override { copySelection(); }
+    void PasteFromClipboard() override { pasteAtCursor(); }
 };

@@ -4,10 +4,16 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
+
+class QMessageBox;
 
 using ErrorSink = std::function<void(const QString& shownText)>;
 
 // Replaces the message box; an empty sink restores it.
 void setErrorSink(ErrorSink sink);
+
+// The box showErrorBox shows (not yet shown): the text as plain text.
+std::unique_ptr<QMessageBox> errorBox(const QString& text);
 
 void showErrorBox(const QString& text);

@@ -1,12 +1,7 @@
 #include "qt/link_list_model.h"
 
 #include "qt/qt_text.h"
-
-namespace {
-// A row is clipped at the list's width anyway; a huge line is shown by its
-// beginning so that painting it stays cheap.
-constexpr std::size_t kShownBytes = 1024;
-} // namespace
+#include "qt/shown_text.h"
 
 int LinkListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : count();
@@ -15,27 +10,34 @@ int LinkListModel::rowCount(const QModelIndex& parent) const {
 QVariant LinkListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= count())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-        const std::string& bytes = row(index.row()).bytes;
-        return fromCp1251(std::string_view(bytes).substr(0, kShownBytes));
-    }
+    // A row is clipped at the list's width anyway; a huge line is shown by
+    // its beginning so that painting it stays cheap.
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return withVisibleControls(fromCp1251(
+            rows_.bytes(static_cast<std::size_t>(index.row())).substr(0, kClippedChars)));
     return {};
 }
 
-void LinkListModel::assign(std::vector<LinkRow> rows) {
+void LinkListModel::assign(limvar::LinkRows rows) {
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
 }
 
-void LinkListModel::insert(int position, LinkRow row) {
+void LinkListModel::clear() {
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
+
+void LinkListModel::insert(int position, std::string_view bytes, long long fileLine) {
     beginInsertRows({}, position, position);
-    rows_.insert(rows_.begin() + position, std::move(row));
+    rows_.insert(static_cast<std::size_t>(position), bytes, fileLine);
     endInsertRows();
 }
 
 void LinkListModel::remove(int position) {
     beginRemoveRows({}, position, position);
-    rows_.erase(rows_.begin() + position);
+    rows_.erase(static_cast<std::size_t>(position));
     endRemoveRows();
 }

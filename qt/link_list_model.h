@@ -1,12 +1,12 @@
-// The lines of the link list as Windows-1251 byte strings, each with the
-// number of the file line it came from. Rows become text only when shown.
+// The lines of the link list as Windows-1251 bytes, each with the number of
+// the file line it came from, all in one block (see LinkRows). Rows become
+// text only when shown.
 #pragma once
 
-#include "form/controls.h"
+#include "links/link_rows.h"
 
 #include <QAbstractListModel>
-#include <string>
-#include <vector>
+#include <string_view>
 
 class LinkListModel : public QAbstractListModel {
     Q_OBJECT
@@ -16,14 +16,15 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    const LinkRow& row(int i) const { return rows_[static_cast<std::size_t>(i)]; }
+    const limvar::LinkRows& rows() const { return rows_; }
     int count() const { return static_cast<int>(rows_.size()); }
 
     // One model reset for a whole new content.
-    void assign(std::vector<LinkRow> rows);
-    void insert(int position, LinkRow row);
+    void assign(limvar::LinkRows rows);
+    void clear();
+    void insert(int position, std::string_view bytes, long long fileLine);
     void remove(int position);
 
 private:
-    std::vector<LinkRow> rows_;
+    limvar::LinkRows rows_;
 };

@@ -15,27 +15,23 @@ QtListBox::QtListBox(QWidget* parent) : QListView(parent), model_(new LinkListMo
 }
 
 void QtListBox::Clear() {
-    model_->assign({});
+    model_->clear();
 }
 
-void QtListBox::Assign(std::vector<LinkRow> rows) {
+void QtListBox::Assign(limvar::LinkRows rows) {
     model_->assign(std::move(rows));
 }
 
-void QtListBox::Add(LinkRow row) {
-    model_->insert(model_->count(), std::move(row));
+void QtListBox::Insert(int position, std::string_view bytes, long long fileLine) {
+    model_->insert(position, bytes, fileLine);
 }
 
 void QtListBox::Delete(int index) {
     model_->remove(index);
 }
 
-int QtListBox::Count() const {
-    return model_->count();
-}
-
-const LinkRow& QtListBox::Row(int index) const {
-    return model_->row(index);
+const limvar::LinkRows& QtListBox::Rows() const {
+    return model_->rows();
 }
 
 int QtListBox::ItemIndex() const {

@@ -14,11 +14,10 @@ public:
     explicit QtListBox(QWidget* parent = nullptr);
 
     void Clear() override;
-    void Assign(std::vector<LinkRow> rows) override;
-    void Add(LinkRow row) override;
+    void Assign(limvar::LinkRows rows) override;
+    void Insert(int position, std::string_view bytes, long long fileLine) override;
     void Delete(int index) override;
-    int Count() const override;
-    const LinkRow& Row(int index) const override;
+    const limvar::LinkRows& Rows() const override;
     int ItemIndex() const override;
     void SetItemIndex(int index) override;
     void Repaint() override;

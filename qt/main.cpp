@@ -1,12 +1,33 @@
+#include "form/error_text.h"
+#include "links/codepage.h"
 #include "platform/command_line.h"
 #include "qt/app_icon.h"
 #include "qt/application_setup.h"
+#include "qt/command_line_options.h"
+#include "qt/data_folder.h"
+#include "qt/end_signals.h"
+#include "qt/error_dialog.h"
 #include "qt/main_window.h"
+#include "qt/qt_text.h"
 
 #include <QApplication>
 #include <csignal>
+#include <cstdio>
 
 int main(int argc, char** argv) {
+    // "--help" and "--version" print before the toolkit starts: they need no
+    // display and touch no file.
+    const limvar::StartOptions options = limvar::startOptions(argc, argv);
+    switch (options.action) {
+    case limvar::StartAction::Help:
+        std::fputs(limvar::helpText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case limvar::StartAction::Version:
+        std::fputs(limvar::versionText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case limvar::StartAction::Window:
+        break;
+    }
 #ifdef SIGXFSZ
     // A write past the file size limit fails with an error the program
     // reports, instead of ending the program.
@@ -14,6 +35,15 @@ int main(int argc, char** argv) {
 #endif
     QApplication app(argc, argv);
     setUpApplication(app);
+    if (options.dataFolder) {
+        try {
+            enterDataFolder();
+        } catch (const std::exception& error) {
+            showErrorBox(qtText(errorBoxText(limvar::utf8ToUtf16(error.what()))));
+            return 1;
+        }
+    }
+    endBetweenCommandsOnSignals();
     QtForm1 form(limvar::commandLineArguments(argc, argv));
     form.showCentred();
     return app.exec();

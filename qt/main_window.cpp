@@ -4,8 +4,10 @@
 #include "form/texts.h"
 #include "platform/beep.h"
 #include "qt/accel_label.h"
+#include "qt/accessible_names.h"
 #include "qt/controls.h"
 #include "qt/error_dialog.h"
+#include "qt/fitted_font.h"
 #include "qt/list_box.h"
 #include "qt/qt_text.h"
 
@@ -16,46 +18,23 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
-#include <limits>
 
 namespace {
 
-// Narrows a button's font, keeping its family and height, until the caption
-// fits inside the button's frame: fonts that stand in for "MS Sans Serif"
-// are often wider than it.
-void fitCaption(QPushButton* b) {
-    const int room = b->width() - 6;
-    QFont f = b->font();
-    for (int stretch = 100; stretch >= 70; stretch -= 2) {
-        f.setStretch(stretch);
-        if (QFontMetrics(f).horizontalAdvance(b->text()) <= room)
-            break;
-    }
-    if (f.stretch() != 100)
-        b->setFont(f);
-}
-
-QFont pixelFont(const layout::Font& font) {
-    QFont f = QApplication::font();
-    f.setPixelSize(font.height);
-    f.setBold(font.bold);
-    return f;
-}
-
 // Gives a control its name, place, size, font, caption and hint from the
-// layout.
+// layout; a button's caption is kept fitted inside its frame.
 void place(QWidget* w, const layout::Control& c) {
     w->setObjectName(QLatin1String(c.name.data(), static_cast<qsizetype>(c.name.size())));
     w->setGeometry(c.left, c.top, c.width, c.height);
-    w->setFont(pixelFont(c.font));
-    if (!c.hint.empty())
-        w->setToolTip(qtText(c.hint));
+    w->setFont(windowFont(c.font.height, c.font.bold));
+    w->setToolTip(qtText(c.hint));
     if (auto* b = qobject_cast<QPushButton*>(w)) {
         b->setText(qtText(c.caption));
         // Enter and Space press the focused button; no button is the default.
         b->setAutoDefault(true);
         b->setDefault(false);
-        fitCaption(b);
+        keepFitted(
+            b, [b] { return b->text(); }, 6);
     } else if (auto* l = qobject_cast<AccelLabel*>(w)) {
         l->setText(qtText(c.caption));
     }
@@ -68,6 +47,7 @@ QtForm1::QtForm1(std::string arguments, QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(qtText(texts::kTitle));
     setWindowIconText(qtText(texts::kTitle)); // the title where the caption is a greeting
     setWindowIcon(QApplication::windowIcon());
+    setFont(windowFont());
     // A single border: system menu and minimise, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -116,8 +96,6 @@ void QtForm1::createControls() {
     ListBox1->setBackground(infoBk);
 
     Edit1 = new QtEdit(client);
-    // A line of any length fits whole (the default stops at 32,767).
-    Edit1->setMaxLength(std::numeric_limits<int>::max());
     QPalette editPalette = Edit1->palette();
     editPalette.setColor(QPalette::Base, infoBk);
     Edit1->setPalette(editPalette);
@@ -146,15 +124,23 @@ void QtForm1::createControls() {
         if (c.tabOrder >= 0)
             tabStops[c.tabOrder] = w;
     }
+    // The count's label and the address's are fitted to the widest caption
+    // they show: the longest list, the longest address.
+    keepFitted(
+        Label2, [] { return QStringLiteral("Ссылок: 50001"); }, 0);
+    keepFitted(
+        Label3, [] { return QStringLiteral("255.255.255.255"); }, 0);
 
     // The tab order, from "Закрыть" (first) to "Сделать BAK" (last).
     for (int i = 0; i + 1 < layout::kTabStops; ++i)
         setTabOrder(tabStops[i], tabStops[i + 1]);
+    setAccessibleNames(*this);
 }
 
 void QtForm1::createMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setFont(windowFont());
     auto item = [this](QMenu* menu, const char* name, texts::Text caption) {
         auto* action = new QtMenuItem(qtText(caption), menu);
         action->setObjectName(QLatin1String(name));
@@ -177,6 +163,9 @@ void QtForm1::createMenu() {
     N10 = item(N9, "N10", texts::kExtractLinks);
     N12 = item(N9, "N12", texts::kEdit);
     N13 = item(N9, "N13", texts::kWelda);
+    // Menus are windows of their own: they take no font from the form.
+    N1->setFont(windowFont());
+    N9->setFont(windowFont());
 }
 
 void QtForm1::bindKeys() {
@@ -185,6 +174,11 @@ void QtForm1::bindKeys() {
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WindowShortcut);
     connect(esc, &QShortcut::activated, Button2, &QPushButton::click);
+
+    // "Мой IP" from the keyboard, outside the tab order.
+    auto* localAddress = new QShortcut(QKeySequence(QLatin1String(kLocalAddressKey)), this);
+    localAddress->setContext(Qt::WindowShortcut);
+    connect(localAddress, &QShortcut::activated, this, [this] { Label3->Click(); });
 }
 
 void QtForm1::showCentred() {

@@ -1,18 +1,28 @@
 // Hanging up: the calls made into the dial-up library, what comes back, the
 // wait after a hang-up, and the library freed on every path; then the
-// project's own library over a stand-in pppd.
+// project's own library over a stand-in pppd (Linux).
 #include "net/dialup.h"
 #include "net/ras_calls.h"
 #include "platform/dial_up_library.h"
 #include "platform/dynamic_library.h"
 #include "platform/program_folder.h"
 #include "tests/program_fakes.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include "platform/wide_text_win32.h"
+
+#include <ras.h> // the system's entry layout, which the fake library takes
+#else
 #include "tests/stand_in_pppd.h"
 
 #include <csignal>
 #include <dlfcn.h>
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace limvar;
 using ::testing::ElementsAre;
@@ -20,12 +30,35 @@ using ::testing::IsEmpty;
 
 namespace {
 
+#ifdef _WIN32
+bool isLoaded(const std::string& path) {
+    return GetModuleHandleW(widen(path).c_str()) != nullptr;
+}
+
+// The fake libraries lie beside the test program.
+std::string besideTheTest(const char* name) {
+    return programFolder() + "\\" + name;
+}
+#define FAKE_RAS besideTheTest("fake_ras.dll")
+#define FAKE_RAS_NO_ENUM besideTheTest("fake_ras_no_enum.dll")
+#define FAKE_RAS_NO_HANGUP besideTheTest("fake_ras_no_hangup.dll")
+constexpr const char* kMissingLibrary = "C:\\nonexistent\\rasapi32.dll";
+// The entry as the system's header lays it out, and a handle that needs all
+// 64 bits.
+constexpr std::size_t kSystemEntrySize = sizeof(RASCONNA);
+constexpr const char* kHangUpCall = "hangup 20014547603456\n";
+#else
 bool isLoaded(const std::string& path) {
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (handle)
         dlclose(handle);
     return handle != nullptr;
 }
+
+constexpr const char* kMissingLibrary = "/nonexistent/librasapi32.so";
+constexpr std::size_t kSystemEntrySize = 32;
+constexpr const char* kHangUpCall = "hangup 4096\n";
+#endif
 
 // What the wait after a hang-up saw.
 struct Waits {
@@ -44,11 +77,12 @@ DialUpSetup recordingSetup(std::vector<std::string> libraries, Waits& waits,
             }};
 }
 
-constexpr const char* kEnumCall = "enum dwSize=32 size=32 zeroed=yes\n";
+const std::string kEnumCall = "enum dwSize=" + std::to_string(kSystemEntrySize) +
+                              " size=" + std::to_string(kSystemEntrySize) + " zeroed=yes\n";
 
 struct HangUpCase {
     const char* name;
-    const char* library;
+    std::string library;
     const char* script;
     std::string calls; // the lines the library recorded, in order
     bool hungUp;
@@ -78,7 +112,7 @@ TEST_P(HangUp, CallsResultWaitAndFreeing) {
         // One wait of three seconds, after the hang-up, before the library
         // was freed.
         EXPECT_THAT(waits.milliseconds, ElementsAre(3000));
-        EXPECT_EQ(waits.callsSoFar, std::string("load\n") + kEnumCall + "hangup 4096\n");
+        EXPECT_EQ(waits.callsSoFar, std::string("load\n") + kEnumCall + kHangUpCall);
         EXPECT_TRUE(waits.libraryLoaded);
     } else {
         EXPECT_THAT(waits.milliseconds, IsEmpty());
@@ -88,7 +122,7 @@ TEST_P(HangUp, CallsResultWaitAndFreeing) {
 INSTANTIATE_TEST_SUITE_P(
     FakeLibrary, HangUp,
     ::testing::Values(
-        HangUpCase{"NoLibrary", "/nonexistent/librasapi32.so", "connections=1", "", false},
+        HangUpCase{"NoLibrary", kMissingLibrary, "connections=1", "", false},
         HangUpCase{"NoEnumerationFunction", FAKE_RAS_NO_ENUM, "connections=1", "load\nfree\n",
                    false},
         HangUpCase{"NoHangUpFunction", FAKE_RAS_NO_HANGUP, "connections=1", "load\nfree\n", false},
@@ -97,26 +131,89 @@ INSTANTIATE_TEST_SUITE_P(
         HangUpCase{"NoConnection", FAKE_RAS, "connections=0",
                    std::string("load\n") + kEnumCall + "free\n", false},
         HangUpCase{"OneConnection", FAKE_RAS, "connections=1",
-                   std::string("load\n") + kEnumCall + "hangup 4096\nfree\n", true},
+                   std::string("load\n") + kEnumCall + kHangUpCall + "free\n", true},
         HangUpCase{"TwoConnections", FAKE_RAS, "connections=2",
                    std::string("load\n") + kEnumCall + "free\n", false},
         HangUpCase{"HangUpFails", FAKE_RAS, "connections=1 hangup=6",
-                   std::string("load\n") + kEnumCall + "hangup 4096\nfree\n", false}),
+                   std::string("load\n") + kEnumCall + kHangUpCall + "free\n", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HangUp, TheFirstLibraryThatLoadsIsUsed) {
     ScopedEnv script("FAKE_RAS_SCRIPT", std::string("connections=1"));
     Waits waits;
-    EXPECT_TRUE(hangUpWith(recordingSetup({"/nonexistent/librasapi32.so", FAKE_RAS}, waits, log)));
-    EXPECT_EQ(readBytes(log), std::string("load\n") + kEnumCall + "hangup 4096\nfree\n");
+    EXPECT_TRUE(hangUpWith(recordingSetup({kMissingLibrary, FAKE_RAS}, waits, log)));
+    EXPECT_EQ(readBytes(log), std::string("load\n") + kEnumCall + kHangUpCall + "free\n");
 }
 
-TEST(SystemDialUp, TheLibraryBesideTheProgramThenOnTheLibraryPath) {
+#ifdef _WIN32
+TEST(SystemDialUp, TheSystemFoldersLibraryOnly) {
+    wchar_t folder[MAX_PATH];
+    UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+    ASSERT_GT(n, 0u);
+    EXPECT_THAT(dialUpLibraryCandidates(), ElementsAre(narrow(folder) + "\\rasapi32.dll"));
+    EXPECT_TRUE(systemDialUp().wait);
+}
+#else
+TEST(SystemDialUp, TheLibraryBesideTheProgramThenInItsInstalledFolderByFullPath) {
     DialUpSetup setup = systemDialUp();
-    EXPECT_THAT(setup.libraries,
-                ElementsAre(programFolder() + "/librasapi32.so", "librasapi32.so"));
+    EXPECT_THAT(setup.libraries, ElementsAre(programFolder() + "/librasapi32.so",
+                                             programFolder() + "/../lib/limvar/librasapi32.so"));
     EXPECT_TRUE(setup.wait);
     EXPECT_THAT(dialUpLibraryCandidates(), ::testing::ContainerEq(setup.libraries));
+}
+
+TEST(SystemDialUp, ABareNameLoadsNothing) {
+    EXPECT_FALSE(DynamicLibrary("libc.so.6").loaded());
+    EXPECT_TRUE(DynamicLibrary(FAKE_RAS).loaded());
+}
+
+// The loader reads LD_LIBRARY_PATH when a program starts, so the case is
+// run in a copy of this test program started with an empty element in it,
+// in a folder where a dial-up library is planted.
+TEST(SystemDialUp, APlantedLibraryIsNeverLoadedThroughAnEmptyLibraryPathElement) {
+    TempDir dir;
+    std::filesystem::copy_file(FAKE_RAS, "librasapi32.so");
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> environment = {"LD_LIBRARY_PATH=:", "LIMVAR_PLANTED_LIBRARY_CHILD=1",
+                                            "FAKE_RAS_SCRIPT=connections=1"};
+    for (const char* kept : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* value = std::getenv(kept))
+            environment.push_back(std::string(kept) + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execle(self.c_str(), self.c_str(), "--gtest_filter=PlantedLibraryChild.*", nullptr,
+               envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(std::filesystem::exists("through-the-program"))
+        << readBytes("through-the-program");
+    EXPECT_EQ(readBytes("through-a-bare-name"), "load\nfree\n")
+        << "the loader of that copy would have taken the planted library";
+}
+
+// The copy's part: a hang-up with the program's own candidates, then, to
+// show that the fault is real there, a plain dlopen by bare name.
+TEST(PlantedLibraryChild, HangUpThenBareName) {
+    if (!std::getenv("LIMVAR_PLANTED_LIBRARY_CHILD"))
+        GTEST_SKIP() << "run by APlantedLibraryIsNeverLoadedThroughAnEmptyLibraryPathElement";
+    setenv("FAKE_RAS_LOG", "through-the-program", 1);
+    setDialUpSetup(std::nullopt);
+    DialUpSetup setup = systemDialUp();
+    setup.wait = [](int) {};
+    hangUpWith(setup);
+    setenv("FAKE_RAS_LOG", "through-a-bare-name", 1);
+    void* handle = dlopen("librasapi32.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr);
+    dlclose(handle);
 }
 
 // The project's own library, over pid files in a run directory the test
@@ -253,3 +350,4 @@ TEST_F(PppLibrary, AnEntryOfAnotherSizeIsRefused) {
     EXPECT_EQ(enumerate(1, 28).result, ras::kInvalidSize);
     EXPECT_TRUE(pppd.running());
 }
+#endif

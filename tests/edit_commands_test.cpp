@@ -379,7 +379,10 @@ TEST_F(EditTest, DeleteInAFilterViewLeavesTheHiddenLinesAndTheirCase) {
     const std::string before = "Alpha\r\nbeta Site\r\nGamma\r\nDelta SITE\r\nEpsilon\r\n";
     writeBytes("Murvik.txt", before);
     startForm();
-    form().ListBox1.Assign({{"beta Site", 1}, {"Delta SITE", 3}});
+    limvar::LinkRows shown;
+    shown.add("beta Site", 1);
+    shown.add("Delta SITE", 3);
+    form().ListBox1.Assign(std::move(shown));
     clickLine(1);
     press(form().Button8);
     EXPECT_EQ(readBytes("Murvik.txt"), "Alpha\r\nbeta Site\r\nGamma\r\nEpsilon\r\n");
@@ -517,4 +520,80 @@ TEST_F(EditTest, DeleteFromAReadOnlyListFileIsReportedAndLosesNothing) {
     EXPECT_EQ(readBytes("Murvik.txt"), "a\r\nb\r\n");
     EXPECT_EQ(readBytes("Murvik.bak"), "a\r\nb\r\n");
     EXPECT_THAT(listLines(), ElementsAre("a", "b"));
+}
+
+// ---- A folder that cannot be read ----
+
+// In a folder of mode 0300 (it may be written and entered, not listed) the
+// rename of a new list or copy into place works, but the folder cannot be
+// opened to sync that rename. The change is on disk and everyone sees it:
+// the command has done its work, and says so.
+class UnreadableFolder : public EditTest {
+protected:
+    template <class F> void inUnreadableFolder(F&& act) {
+        ObeyFilePermissions asAUser;
+        ASSERT_EQ(chmod(".", 0300), 0);
+        act();
+        chmod(".", 0755);
+    }
+};
+
+struct RewritingAdd {
+    const char* name;
+    std::string before;
+    std::string typed;
+    std::string after;
+};
+void PrintTo(const RewritingAdd& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AddInUnreadableFolder : public UnreadableFolder,
+                              public ::testing::WithParamInterface<RewritingAdd> {};
+
+TEST_P(AddInUnreadableFolder, StoresTheLineOnceAndSaysNothing) {
+    const RewritingAdd& c = GetParam();
+    writeBytes("Murvik.txt", c.before);
+    startForm();
+    inUnreadableFolder([&] { add(c.typed); });
+    EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
+    EXPECT_EQ(readBytes("Murvik.txt"), c.after) << "the line once";
+    EXPECT_THAT(listLines(), ElementsAre("a", c.typed));
+    EXPECT_EQ(label2(), countText(2));
+    EXPECT_THAT(folderEntries(), ElementsAre("Murvik.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rewrites, AddInUnreadableFolder,
+    ::testing::Values(RewritingAdd{"BeforeAFarCtrlZ", "a\r\n" + kFarTail, "http://new.example/ N",
+                                   "a\r\nhttp://new.example/ N\r\n" + kFarTail},
+                      RewritingAdd{"LongerThanAPage", "a\r\n",
+                                   "http://new.example/ " + std::string(5000, 'N'),
+                                   "a\r\nhttp://new.example/ " + std::string(5000, 'N') + "\r\n"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(UnreadableFolder, ADeleteTakesTheLineFromFileAndList) {
+    const std::string before = "a A\r\nb B\r\nc C\r\n";
+    writeBytes("Murvik.txt", before);
+    startForm();
+    clickLine(1);
+    inUnreadableFolder([&] { press(form().Button8); });
+    EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_EQ(label1(), "");
+    EXPECT_EQ(readBytes("Murvik.txt"), "a A\r\nc C\r\n");
+    EXPECT_EQ(readBytes("Murvik.bak"), before);
+    EXPECT_THAT(listLines(), ElementsAre("a A", "c C"));
+    EXPECT_EQ(label2(), countText(2));
+}
+
+TEST_F(UnreadableFolder, ADatedCopySaysItWasMade) {
+    writeBytes("Murvik.txt", "a\r\nb\r\n");
+    startForm();
+    limvar::setFixedLocalTime(limvar::LocalTime{2026, 5, 3, 0, 14, 5, 9});
+    inUnreadableFolder([&] { press(form().Button9); });
+    EXPECT_EQ(label1(), "Сохранено в 31459.txt");
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_EQ(readBytes("31459.txt"), "a\r\nb\r\n");
+    EXPECT_TRUE(errors().empty());
 }

@@ -2,17 +2,46 @@
 // unloading, is appended as a line to the file $FAKE_RAS_LOG; the answers
 // follow $FAKE_RAS_SCRIPT, words such as "connections=1 enum=0 hangup=0"
 // (each 0 when missing). Built also without one of the two functions.
-// Plain C library calls only, so that unloading really unloads it.
+// Plain C library calls only, so that unloading really unloads it. The
+// Windows build takes the entry as the system's header has it, not as the
+// program does, and hands out handles that need all 64 bits.
 #include "net/ras_calls.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-using limvar::ras::ConnectionEntry;
+#ifdef _WIN32
+#include <windows.h>
 
+#include <ras.h> // after windows.h, whose types it uses
+
+using ConnectionEntry = RASCONNA;
+using ConnectionHandle = HRASCONN;
+using Word = DWORD;
+[[maybe_unused]] static ConnectionHandle handleFor(unsigned i) {
+    return reinterpret_cast<HRASCONN>((std::uintptr_t{0x1234} << 32 | 0x1000) + i);
+}
+[[maybe_unused]] static unsigned long long handleValue(ConnectionHandle h) {
+    return reinterpret_cast<std::uintptr_t>(h);
+}
+#define FAKE_EXPORT extern "C" __declspec(dllexport)
+#define FAKE_CALL WINAPI
+#else
+using limvar::ras::ConnectionEntry;
+using ConnectionHandle = std::uint32_t;
+using Word = std::uint32_t;
+[[maybe_unused]] static ConnectionHandle handleFor(unsigned i) {
+    return 0x1000 + i;
+}
+[[maybe_unused]] static unsigned long long handleValue(ConnectionHandle h) {
+    return h;
+}
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
+#define FAKE_CALL
+#endif
 
 namespace {
 
@@ -26,7 +55,7 @@ __attribute__((format(printf, 1, 2))) void record(const char* format, ...) {
     const char* log = std::getenv("FAKE_RAS_LOG");
     if (!log)
         return;
-    std::FILE* f = std::fopen(log, "a");
+    std::FILE* f = std::fopen(log, "ab");
     if (!f)
         return;
     va_list args;
@@ -47,23 +76,23 @@ __attribute__((destructor)) void freed() {
 } // namespace
 
 #ifndef FAKE_RAS_WITHOUT_ENUM
-FAKE_EXPORT std::uint32_t RasEnumConnectionsA(ConnectionEntry* entries, std::uint32_t* size,
-                                              std::uint32_t* count) {
+FAKE_EXPORT Word FAKE_CALL RasEnumConnectionsA(ConnectionEntry* entries, Word* size, Word* count) {
     // What the caller handed over: the entry's size field, the size
     // variable, and whether the rest of the entry was zero.
     const auto* bytes = reinterpret_cast<const unsigned char*>(entries);
     bool zeroed = true;
     for (std::size_t i = sizeof entries->dwSize; i < sizeof *entries; ++i)
         zeroed = zeroed && bytes[i] == 0;
-    record("enum dwSize=%u size=%u zeroed=%s\n", entries->dwSize, *size, zeroed ? "yes" : "no");
+    record("enum dwSize=%u size=%u zeroed=%s\n", static_cast<unsigned>(entries->dwSize),
+           static_cast<unsigned>(*size), zeroed ? "yes" : "no");
     const unsigned connections = scripted("connections=");
     *count = connections;
     if (connections * sizeof(ConnectionEntry) > *size) {
-        *size = static_cast<std::uint32_t>(connections * sizeof(ConnectionEntry));
+        *size = static_cast<Word>(connections * sizeof(ConnectionEntry));
         return limvar::ras::kBufferTooSmall;
     }
     for (unsigned i = 0; i < connections; ++i) {
-        entries[i].hrasconn = 0x1000 + i;
+        entries[i].hrasconn = handleFor(i);
         std::snprintf(entries[i].szEntryName, sizeof entries[i].szEntryName, "fake%u", i);
     }
     return scripted("enum=");
@@ -71,8 +100,8 @@ FAKE_EXPORT std::uint32_t RasEnumConnectionsA(ConnectionEntry* entries, std::uin
 #endif
 
 #ifndef FAKE_RAS_WITHOUT_HANGUP
-FAKE_EXPORT std::uint32_t RasHangUpA(std::uint32_t handle) {
-    record("hangup %u\n", handle);
+FAKE_EXPORT Word FAKE_CALL RasHangUpA(ConnectionHandle handle) {
+    record("hangup %llu\n", handleValue(handle));
     return scripted("hangup=");
 }
 #endif

@@ -64,7 +64,7 @@ TEST_P(FilterTable, ShowsTheMatchingLinesAsStoredWithTheCount) {
     EXPECT_THAT(listLines(), ElementsAreArray(expected));
     std::vector<long long> fileLines;
     for (int i = 0; i < form().ListBox1.Count(); ++i)
-        fileLines.push_back(form().ListBox1.Row(i).fileLine);
+        fileLines.push_back(form().ListBox1.FileLine(i));
     EXPECT_THAT(fileLines, ElementsAreArray(expectedFileLines)) << "each row knows its file line";
     EXPECT_EQ(label1(), "");
     EXPECT_EQ(label2(), countText(static_cast<int>(expected.size())));
@@ -125,7 +125,7 @@ TEST_F(FormTest, MoreThan50000MatchesShowTheFirst50001WithAMessageAndOneBeep) {
         EXPECT_EQ(form().ListBox1.Count(), c.shown) << c.matching;
         EXPECT_EQ(form().ListBox1.Line(c.shown - 1),
                   "http://x/" + std::to_string(c.shown - 1) + " \xD1\xF1\xFB\xEB\xEA\xE0");
-        EXPECT_EQ(form().ListBox1.Row(c.shown - 1).fileLine, c.shown);
+        EXPECT_EQ(form().ListBox1.FileLine(c.shown - 1), c.shown);
         EXPECT_EQ(label1(), c.tooMany ? "Найдено слишком много!" : "") << c.matching;
         EXPECT_EQ(beeps(), c.tooMany ? 1 : 0) << c.matching;
         EXPECT_EQ(label2(), countText(c.shown));
@@ -142,7 +142,7 @@ TEST_F(FormTest, ShowAllAfterAFilterBringsBackTheWholeList) {
     press(form().Button6);
     EXPECT_THAT(listLines(), ElementsAreArray(kLines));
     for (int i = 0; i < form().ListBox1.Count(); ++i)
-        EXPECT_EQ(form().ListBox1.Row(i).fileLine, i);
+        EXPECT_EQ(form().ListBox1.FileLine(i), i);
     EXPECT_EQ(label1(), "left by the filter");
     EXPECT_EQ(label2(), countText(static_cast<int>(kLines.size())));
 }

@@ -5,14 +5,13 @@
 #include "links/line_reader.h"
 #include "links/list_file.h"
 #include "links/lower_case.h"
+#include "platform/file_access.h"
 #include "tests/temp_dir.h"
 
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
-#include <sys/file.h>
-#include <unistd.h>
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -238,10 +237,10 @@ TEST(FilterListFile, ReadsTheListFileByAnyCaseOfItsName) {
 TEST(FilterListFile, AFileHeldByAWriterIsError32) {
     TempDir dir;
     writeBytes("Murvik.txt", "a\r\n");
-    int writer = open("Murvik.txt", O_RDWR);
-    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+    std::optional<limvar::ExclusiveFile> writer;
+    writer.emplace("Murvik.txt", limvar::ExclusiveFile::IfMissing::Fail);
     Scanned r = scanListFile("a");
-    close(writer);
+    writer.reset();
     EXPECT_THAT(r.lines, IsEmpty());
     ASSERT_TRUE(r.outcome.error);
     EXPECT_EQ(r.outcome.error->code(), limvar::kSharingViolation);

@@ -42,7 +42,7 @@ void FormTest::typeBytes(const std::string& cp1251) {
 std::vector<std::string> FormTest::listLines() const {
     std::vector<std::string> lines;
     for (int i = 0; i < form_->ListBox1.Count(); ++i)
-        lines.push_back(form_->ListBox1.Line(i));
+        lines.emplace_back(form_->ListBox1.Line(i));
     return lines;
 }
 

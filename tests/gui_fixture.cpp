@@ -35,7 +35,7 @@ QtForm1& GuiTest::startForm(const std::string& arguments) {
 std::vector<std::string> GuiTest::listLines() const {
     std::vector<std::string> lines;
     for (int i = 0; i < form_->ListBox1->Count(); ++i)
-        lines.push_back(form_->ListBox1->Line(i));
+        lines.emplace_back(form_->ListBox1->Line(i));
     return lines;
 }
 

@@ -32,7 +32,8 @@ protected:
     static void press(QPushButton* button);
     QString label1() const { return form_->Label1->text(); }
     QString label2() const { return form_->Label2->text(); }
-    QString edit1() const { return form_->Edit1->text(); }
+    // The whole text of the address box.
+    QString edit1() const { return form_->Edit1->address(); }
 
     static int beeps;
     static QStringList errors; // the texts the error box would have shown

@@ -1,20 +1,26 @@
 // List files that fight back: a line of 16 MB, every byte value, a UTF-8
 // byte-order mark, a directory where the file should be, a file that goes
 // away or becomes a directory while the program runs, a read-only file, a
-// symbolic link, a full file system. Each test says what the user sees and
-// what stays on disk.
+// symbolic link, a FIFO, a socket or a device, links and read-only files
+// where the copies go, a full file system. Each test says what the user
+// sees and what stays on disk.
 #include "links/codepage.h"
 #include "links/link_line.h"
 #include "tests/file_permissions.h"
 #include "tests/form_fixture.h"
+#include "tests/loop_device.h"
 #include "tests/window_driver.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sched.h>
 #include <set>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace std::string_literals;
@@ -25,6 +31,24 @@ namespace {
 
 const std::string kNoBackup = std::string("Нет копии Murvik.bak, запись не удалена!");
 const std::string kChangedElsewhere = std::string("Файл изменён, нажмите «Показать Все»");
+
+// A name in the current folder for the device at path: as root, a node of
+// its own here ("device") for the same device, so that a program that
+// replaced the file at the end of the link would replace that node and
+// nothing under /dev; else path itself, which a user cannot replace.
+std::string deviceInThisFolder(const std::string& path) {
+    struct stat st {};
+    if (geteuid() != 0 || stat(path.c_str(), &st) != 0 ||
+        mknod("device", (st.st_mode & S_IFMT) | 0600, st.st_rdev) != 0)
+        return path;
+    const int fd = open("device", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) { // a folder that allows no devices
+        unlink("device");
+        return path;
+    }
+    close(fd);
+    return "device";
+}
 
 } // namespace
 
@@ -367,6 +391,217 @@ TEST_F(HostileTest, ASymbolicLinkToNothingIsReportedAndNothingIsCreated) {
     EXPECT_TRUE(std::filesystem::is_symlink("Murvik.txt"));
     EXPECT_THAT(folderEntries(), ElementsAre("Murvik.txt"));
 }
+
+// A symbolic link where a copy goes ("Murvik.bak" before a delete, the
+// dated copy of "Сделать BAK"), in any case of the name: the copy takes the
+// link's place as a plain file, and what the link points to is neither
+// written, nor created, nor removed.
+// Whether a copy's name is that of the backup, in any case.
+bool endsWithBak(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name.ends_with(".bak");
+}
+
+enum class LinkTo { AFile, Nothing, AFolder };
+
+class CopyAtALink : public HostileTest,
+                    public ::testing::WithParamInterface<std::tuple<LinkTo, const char*>> {};
+
+TEST_P(CopyAtALink, ReplacesTheLinkAndLeavesWhatItPointsTo) {
+    const auto [to, copyName] = GetParam();
+    std::filesystem::create_directory("elsewhere");
+    const std::string profile = "export PATH=/usr/bin\n";
+    const char* target = to == LinkTo::AFile     ? "elsewhere/.profile"
+                         : to == LinkTo::Nothing ? "elsewhere/new.txt"
+                                                 : "elsewhere/folder";
+    if (to == LinkTo::AFile)
+        writeBytes(target, profile);
+    if (to == LinkTo::AFolder)
+        std::filesystem::create_directory(target);
+    std::filesystem::create_symlink(target, copyName);
+    const std::string before = "a A\r\nb B\r\n";
+    writeBytes("Murvik.txt", before);
+    startForm();
+
+    const bool backup = endsWithBak(copyName);
+    if (backup) {
+        clickLine(0);
+        press(form().Button8);
+        EXPECT_EQ(readBytes("Murvik.txt"), "b B\r\n");
+        EXPECT_THAT(listLines(), ElementsAre("b B"));
+    } else {
+        press(form().Button9);
+        EXPECT_EQ(label1(), "Сохранено в 41200.txt");
+        EXPECT_EQ(readBytes("Murvik.txt"), before);
+    }
+    EXPECT_FALSE(std::filesystem::is_symlink(copyName));
+    EXPECT_TRUE(std::filesystem::is_regular_file(copyName));
+    EXPECT_EQ(readBytes(copyName), before);
+    switch (to) {
+    case LinkTo::AFile:
+        EXPECT_EQ(readBytes(target), profile);
+        EXPECT_THAT(entriesOf("elsewhere"), ElementsAre(".profile"));
+        break;
+    case LinkTo::Nothing:
+        EXPECT_TRUE(entriesOf("elsewhere").empty()) << "nothing created where the link pointed";
+        break;
+    case LinkTo::AFolder:
+        EXPECT_TRUE(std::filesystem::is_empty(target));
+        EXPECT_THAT(entriesOf("elsewhere"), ElementsAre("folder"));
+        break;
+    }
+    EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", copyName, "elsewhere"));
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_TRUE(errors().empty());
+}
+
+// "Murvik_bakToAFile", ...
+std::string copyCaseName(const ::testing::TestParamInfo<std::tuple<LinkTo, const char*>>& info) {
+    static const char* const kTo[] = {"ToAFile", "ToNothing", "ToAFolder"};
+    std::string name = std::get<1>(info.param);
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name + kTo[static_cast<int>(std::get<0>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, CopyAtALink,
+    ::testing::Combine(::testing::Values(LinkTo::AFile, LinkTo::Nothing, LinkTo::AFolder),
+                       ::testing::Values("Murvik.bak", "mURVIK.BAK", "41200.txt", "41200.TXT")),
+    copyCaseName);
+
+// A copy its owner made read-only (mode 0444; as root too, who could write
+// it all the same) is not replaced: "Удалить запись" then deletes nothing,
+// as without any backup, and "Сделать BAK" says the copy failed.
+class ReadOnlyCopy : public HostileTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ReadOnlyCopy, IsKeptAndTheCommandSaysSo) {
+    const std::string copyName = GetParam();
+    const std::string before = "a A\r\nb B\r\n";
+    writeBytes("Murvik.txt", before);
+    writeBytes(copyName, "kept\r\n");
+    chmod(copyName.c_str(), 0444);
+    startForm();
+    if (endsWithBak(copyName)) {
+        clickLine(0);
+        press(form().Button8);
+        EXPECT_EQ(label1(), kNoBackup);
+        EXPECT_THAT(listLines(), ElementsAre("a A", "b B"));
+    } else {
+        press(form().Button9);
+        EXPECT_EQ(label1(), "Не удалось сохранить в 41200.txt");
+    }
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(readBytes("Murvik.txt"), before);
+    EXPECT_EQ(readBytes(copyName), "kept\r\n");
+    struct stat st {};
+    stat(copyName.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", copyName));
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, ReadOnlyCopy,
+                         ::testing::Values("Murvik.bak", "murvik.BAK", "41200.txt"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
+
+// Something that is no regular file at "Murvik.txt", itself or at the end
+// of a link: a FIFO, a socket, a character device, a block device. Every
+// command refuses it as it refuses a folder, and none reads, writes or
+// waits on it. The program runs in a process of its own, so that a command
+// that never finished would show as a process that never ends.
+class OddListFile : public ::testing::TestWithParam<const char*> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(OddListFile, IsRefusedByEveryCommandAndNothingIsWritten) {
+    const std::string kind = GetParam();
+    int watch = -1; // the FIFO's reading end, the socket that listens
+    std::unique_ptr<LoopDevice> loop;
+    std::string disk;
+    std::set<std::string> entries{"Murvik.txt"};
+    if (kind == "fifo") {
+        ASSERT_EQ(mkfifo("Murvik.txt", 0644), 0);
+        watch = open("Murvik.txt", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } else if (kind == "socket") {
+        watch = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_un at{};
+        at.sun_family = AF_UNIX;
+        std::strcpy(at.sun_path, "Murvik.txt");
+        ASSERT_EQ(bind(watch, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+        ASSERT_EQ(listen(watch, 4), 0);
+    } else if (kind == "loop") {
+        for (int i = 0; disk.size() < (std::size_t{1} << 20); ++i)
+            disk += "block " + std::to_string(i) + " of a disk\n";
+        disk.resize(std::size_t{1} << 20);
+        writeBytes("disk.img", disk);
+        entries.insert("disk.img");
+        loop = std::make_unique<LoopDevice>("disk.img");
+        if (!loop->ready())
+            GTEST_SKIP() << "no loop device here: " << loop->why();
+    }
+    std::string device;
+    if (kind != "fifo" && kind != "socket") {
+        device = deviceInThisFolder(kind == "loop" ? loop->path() : kind);
+        if (device == "device")
+            entries.insert(device);
+        std::filesystem::create_symlink(device, "Murvik.txt");
+    }
+    ASSERT_TRUE(kind == "/dev/zero" || kind == "/dev/null" || kind == "loop" || watch >= 0);
+
+    Driver program({"print", "add:a b", "print", "delete:0", "print", "bak", "print", "filter:a",
+                    "print", "show", "print", "ls"});
+    // Only a guard against a command that waits for good.
+    const DriverReport r = program.finish(std::chrono::seconds(60));
+    ASSERT_EQ(r.exitCode, 0) << "a command did not finish\n" << r.output;
+    ASSERT_EQ(r.views.size(), 6u);
+    EXPECT_EQ(r.errors, (std::vector<std::string>{"File access denied.", "File access denied.",
+                                                  "File access denied."}))
+        << "at start, on the add and on \"Показать Все\"";
+    for (const DriverView& v : r.views)
+        EXPECT_TRUE(v.lines.empty());
+    EXPECT_EQ(r.views[2].label1, kNoBackup);
+    EXPECT_TRUE(r.views[3].label1.starts_with("Не удалось сохранить в ")) << r.views[3].label1;
+    EXPECT_EQ(r.views[4].label1, "") << "the filter finds nothing and says nothing";
+    EXPECT_EQ(r.views[4].label2, "");
+    ASSERT_EQ(r.listings.size(), 1u);
+    EXPECT_EQ(r.listings[0], entries) << "no copy, no temporary file";
+
+    if (kind == "fifo") {
+        char byte;
+        EXPECT_LE(read(watch, &byte, 1), 0) << "nothing was written into the FIFO";
+    } else if (kind == "socket") {
+        EXPECT_LT(accept(watch, nullptr, nullptr), 0) << "nobody connected";
+        EXPECT_EQ(errno, EAGAIN);
+    } else if (kind == "loop") {
+        std::string onDevice(disk.size(), '\0');
+        const int device = open(loop->path().c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(device, 0);
+        EXPECT_EQ(pread(device, onDevice.data(), onDevice.size(), 0),
+                  static_cast<ssize_t>(onDevice.size()));
+        close(device);
+        EXPECT_TRUE(onDevice == disk) << "the device holds what it held";
+        EXPECT_TRUE(readBytes("disk.img") == disk);
+    }
+    if (kind != "fifo" && kind != "socket") {
+        EXPECT_EQ(std::filesystem::read_symlink("Murvik.txt"), device);
+    }
+    if (watch >= 0)
+        close(watch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OddListFile,
+                         ::testing::Values("fifo", "socket", "/dev/zero", "/dev/null", "loop"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::erase(name, '/');
+                             return name;
+                         });
 
 // A file system that is really full: a small tmpfs in a mount namespace of
 // the driver's own, so that a real copy of the program meets it. Skipped

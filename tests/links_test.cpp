@@ -25,6 +25,37 @@ TEST_P(LineRules, SplitsAsTheFileIsRead) {
     EXPECT_THAT(splitListLines(GetParam().data).lines, ElementsAreArray(GetParam().lines));
 }
 
+// The rows of a list, as the bytes a loader reads in pieces of this size.
+std::vector<std::string> cutInPieces(std::string_view data, std::size_t piece,
+                                     std::size_t maxRows = limvar::kMaxListLines) {
+    limvar::LinkRows rows;
+    limvar::RowCutter cutter(rows, maxRows);
+    for (std::size_t at = 0;; at += piece) {
+        const std::string_view next = data.substr(std::min(at, data.size()), piece);
+        if (next.empty()) {
+            cutter.finish();
+            break;
+        }
+        std::copy(next.begin(), next.end(), rows.room(next.size()));
+        rows.commit(next.size());
+        if (!cutter.cut())
+            break;
+    }
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows.fileLine(i), static_cast<long long>(i));
+        out.emplace_back(rows.bytes(i));
+    }
+    return out;
+}
+
+// A line end or a Ctrl-Z may fall on any boundary between two reads.
+TEST_P(LineRules, CutsTheSameWhereverTheReadsEnd) {
+    const std::string& data = GetParam().data;
+    for (std::size_t piece = 1; piece <= data.size() + 1; ++piece)
+        EXPECT_THAT(cutInPieces(data, piece), ElementsAreArray(GetParam().lines)) << piece;
+}
+
 using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,6 +106,38 @@ TEST(LineLimit, StopsAfterThe50001stLine) {
         EXPECT_EQ(loaded.truncated, c.truncated) << c.inFile;
         EXPECT_EQ(loaded.lines.back(), std::to_string(c.kept - 1));
     }
+}
+
+TEST(LineLimit, ReadingStopsAfterThe50001stLine) {
+    TempDir dir;
+    // Past the limit the file holds a line the list never reads: a Ctrl-Z
+    // there would end nothing, and lines past it are not looked at.
+    writeBytes("Murvik.txt", numberedLines(60000) + "tail");
+    limvar::LoadedRows loaded = limvar::readListRows();
+    ASSERT_EQ(loaded.rows.size(), limvar::kMaxListLines);
+    EXPECT_TRUE(loaded.truncated);
+    EXPECT_EQ(loaded.rows.bytes(0), "0");
+    EXPECT_EQ(loaded.rows.bytes(50000), "50000");
+    EXPECT_EQ(cutInPieces(numberedLines(3), 2, 2), (std::vector<std::string>{"0", "1"}));
+}
+
+TEST(ListRows, AddInsertEraseAndARemovedFileLine) {
+    limvar::LinkRows rows;
+    rows.add("a", 0);
+    rows.add("c", 2);
+    rows.insert(1, "b", 1);
+    rows.add(std::string(3u << 20, 'x'), 3); // the block grows, the rows keep their bytes
+    rows.erase(0);
+    rows.fileLineRemoved(0);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows.bytes(0), "b");
+    EXPECT_EQ(rows.bytes(1), "c");
+    EXPECT_EQ(rows.bytes(2).size(), 3u << 20);
+    EXPECT_EQ(rows.fileLine(0), 0);
+    EXPECT_EQ(rows.fileLine(1), 1);
+    EXPECT_EQ(rows.fileLine(2), 2);
+    rows.clear();
+    EXPECT_TRUE(rows.empty());
 }
 
 TEST(LineSpans, GiveWhereEachLineAndItsSuccessorStart) {
@@ -141,6 +204,9 @@ TEST(ListFile, NameIsMatchedWithoutRegardToCase) {
     EXPECT_TRUE(limvar::listFileExists());
     EXPECT_EQ(limvar::listFilePath(), "MURVIK.TXT");
     EXPECT_THAT(limvar::readListFile().lines, ElementsAre("x"));
+    limvar::LoadedRows loaded = limvar::readListRows();
+    ASSERT_EQ(loaded.rows.size(), 1u);
+    EXPECT_EQ(loaded.rows.bytes(0), "x");
 }
 
 TEST(ListFile, ADirectoryOfThatNameIsNoListFile) {

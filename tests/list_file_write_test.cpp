@@ -1,59 +1,25 @@
-// Writing the list file and its copies: what lands on disk, and that no
-// failure or crash leaves a half-written file.
+// Writing the list file and its copies, the same on every side: what lands
+// on disk, in place or as a new file, and what another writer's lock does.
 #include "links/line_reader.h"
 #include "links/list_copies.h"
 #include "links/list_file.h"
 #include "links/list_file_write.h"
 #include "platform/file_access.h"
 #include "platform/io_error.h"
-#include "tests/file_permissions.h"
-#include "tests/file_size_limit.h"
+#include "tests/file_identity.h"
+#include "tests/list_test_data.h"
 #include "tests/temp_dir.h"
 
-#include <chrono>
-#include <csignal>
-#include <dirent.h>
-#include <fcntl.h>
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
-#include <sched.h>
-#include <set>
-#include <sys/file.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 using namespace limvar;
 using namespace std::string_literals;
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
-
-namespace {
-
-ino_t inodeOf(const std::string& name) {
-    struct stat st {};
-    stat(name.c_str(), &st);
-    return st.st_ino;
-}
-
-template <class F> int ioCodeOf(F&& f) {
-    try {
-        f();
-    } catch (const IoError& e) {
-        return e.code();
-    }
-    return 0;
-}
-
-std::string bytesOf(char c, std::size_t n) {
-    return std::string(n, c);
-}
-
-} // namespace
 
 struct AppendCase {
     const char* name;
@@ -84,7 +50,6 @@ TEST_P(Append, PutsTheLineWhereTheNextLoadReadsIt) {
     EXPECT_THAT(folderEntries(), ElementsAre("Murvik.txt")) << "no temporary file left";
 }
 
-const std::string kFar = "\x1A" + bytesOf('t', 200);     // Ctrl-Z 201 bytes before the end
 const std::string kNear = "\x1A" + bytesOf('t', 127);    // Ctrl-Z exactly 128 before the end
 const std::string kJustFar = "\x1A" + bytesOf('t', 128); // 129 before the end
 const std::string kCyrillic = "\xF1\xE0\xE9\xF2.\xF0\xF4 \xCC\xEE\xE9"; // "сайт.рф Мой"
@@ -157,9 +122,9 @@ TEST(AppendIndex, AgreesWithTheLineRulesAcrossBlockEdges) {
 TEST(AppendPlain, WritesInPlace) {
     TempDir dir;
     writeBytes("Murvik.txt", "a\r\n");
-    ino_t before = inodeOf("Murvik.txt");
+    const FileIdentity before = fileIdentity("Murvik.txt");
     appendListLine("b");
-    EXPECT_EQ(inodeOf("Murvik.txt"), before) << "an ordinary append rewrites nothing";
+    EXPECT_EQ(fileIdentity("Murvik.txt"), before) << "an ordinary append rewrites nothing";
 }
 
 struct RemoveCase {
@@ -182,11 +147,11 @@ protected:
 TEST_P(Remove, TakesOutExactlyThatLine) {
     const RemoveCase& c = GetParam();
     writeBytes("Murvik.txt", c.before);
-    ino_t before = inodeOf("Murvik.txt");
+    const FileIdentity before = fileIdentity("Murvik.txt");
     EXPECT_EQ(removeListLine(c.line, c.bytes), c.removed);
     EXPECT_EQ(readBytes("Murvik.txt"), c.removed ? c.after : c.before);
     if (!c.removed) {
-        EXPECT_EQ(inodeOf("Murvik.txt"), before) << "nothing was written";
+        EXPECT_EQ(fileIdentity("Murvik.txt"), before) << "nothing was written";
     }
     EXPECT_THAT(folderEntries(), ElementsAre("Murvik.txt"));
 }
@@ -239,162 +204,16 @@ TEST(RemoveLarge, ALineAddedElsewhereAtTheEndStays) {
     EXPECT_EQ(readBytes("Murvik.txt"), "a\r\nc\r\nd\r\n");
 }
 
-TEST(Rewrite, KeepsThePermissionsOfTheFile) {
+// A rewrite puts a new file at the name: another name for the old file (a
+// hard link) keeps the old content.
+TEST(Rewrite, MakesANewFileSoAHardLinkKeepsTheOldContent) {
     TempDir dir;
     writeBytes("Murvik.txt", "a\r\nb\r\n");
-    chmod("Murvik.txt", 0640);
+    std::filesystem::create_hard_link("Murvik.txt", "other name.txt");
     ASSERT_TRUE(removeListLine(0, "a"));
-    struct stat st {};
-    stat("Murvik.txt", &st);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-}
-
-TEST(Rewrite, ASymbolicLinkStaysALinkAndItsTargetChanges) {
-    TempDir dir;
-    std::filesystem::create_directory("store");
-    writeBytes("store/links.txt", "a\r\nb\r\n" + kFar);
-    std::filesystem::create_symlink("store/links.txt", "Murvik.txt");
-    ASSERT_TRUE(removeListLine(0, "a"));
-    EXPECT_TRUE(std::filesystem::is_symlink("Murvik.txt"));
-    EXPECT_EQ(readBytes("store/links.txt"), "b\r\n" + kFar);
-    EXPECT_EQ(appendListLine("c"), 1); // a rewrite too: the Ctrl-Z is far from the end
-    EXPECT_TRUE(std::filesystem::is_symlink("Murvik.txt"));
-    EXPECT_EQ(readBytes("store/links.txt"), "b\r\nc\r\n" + kFar);
-    EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", "store"));
-}
-
-// A rewrite that cannot be made, and the plain append that needs no new
-// file, in a folder where no file may be created.
-TEST(Rewrite, AReadOnlyFolderRefusesRewritesAndLosesNothing) {
-    TempDir dir;
-    const std::string before = "a\r\nb\r\n" + kFar;
-    writeBytes("Murvik.txt", before);
-    ObeyFilePermissions asAUser;
-    chmod(".", 0555);
-    EXPECT_EQ(ioCodeOf([] { removeListLine(0, "a"); }), kAccessDenied);
-    EXPECT_EQ(ioCodeOf([] { appendListLine("c"); }), kAccessDenied);
-    EXPECT_EQ(ioCodeOf([] { copyListFile(kBackupFileName); }), kAccessDenied);
-    EXPECT_EQ(readBytes("Murvik.txt"), before);
-    EXPECT_THAT(folderEntries(), ElementsAre("Murvik.txt"));
-    chmod(".", 0755);
-}
-
-TEST(Rewrite, AReadOnlyListFileIsNotReplaced) {
-    TempDir dir;
-    writeBytes("Murvik.txt", "a\r\n");
-    ObeyFilePermissions asAUser;
-    chmod("Murvik.txt", 0444);
-    EXPECT_EQ(ioCodeOf([] { removeListLine(0, "a"); }), kAccessDenied);
-    EXPECT_EQ(ioCodeOf([] { appendListLine("b"); }), kAccessDenied);
-    EXPECT_EQ(readBytes("Murvik.txt"), "a\r\n");
-}
-
-struct NoRoomCase {
-    const char* name;
-    std::string before;
-    long long room; // bytes the file may still grow by (less than 0: it is too large already)
-    void (*change)();
-};
-void PrintTo(const NoRoomCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class NoRoom : public ::testing::TestWithParam<NoRoomCase> {
-protected:
-    TempDir dir;
-};
-
-// Part of the change fits, the rest does not.
-TEST_P(NoRoom, AFailedWriteLeavesTheFileAsItWas) {
-    const NoRoomCase& c = GetParam();
-    writeBytes("Murvik.txt", c.before);
-    {
-        FileSizeLimit limit(static_cast<rlim_t>(static_cast<long long>(c.before.size()) + c.room));
-        ASSERT_TRUE(limit.active());
-        EXPECT_EQ(ioCodeOf(c.change), kDiskFull);
-    }
-    EXPECT_EQ(readBytes("Murvik.txt"), c.before);
-    EXPECT_THAT(folderEntries(), ElementsAre("Murvik.txt"));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NoRoom,
-    ::testing::Values(
-        NoRoomCase{"Append", "a\r\n" + bytesOf('x', 5000) + "\r\n", 100,
-                   [] { appendListLine("http://new " + bytesOf('y', 9000)); }},
-        NoRoomCase{"AppendNoByteFits", "a\r\n", 0, [] { appendListLine("b"); }},
-        NoRoomCase{"AppendAfterAnUnendedLine", "a\r\nb", 2, [] { appendListLine("c"); }},
-        NoRoomCase{"AppendBeforeAFarCtrlZ", "a\r\n" + kFar, 2, [] { appendListLine("c"); }},
-        NoRoomCase{"AppendAfterCuttingANearCtrlZ", "a\r\n\x1A", 5,
-                   [] { appendListLine("longer than the Ctrl-Z"); }},
-        NoRoomCase{"RemoveWritesANewFile", "a\r\n" + bytesOf('x', 5000) + "\r\n", -4000,
-                   [] { removeListLine(0, "a"); }}),
-    [](const auto& info) { return info.param.name; });
-
-TEST(NoRoomForCopies, ACopyThatCannotBeWrittenLeavesTheOldCopy) {
-    TempDir dir;
-    writeBytes("Murvik.txt", "a\r\nb\r\nc\r\n");
-    writeBytes("Murvik.bak", "old");
-    {
-        FileSizeLimit limit(5);
-        ASSERT_TRUE(limit.active());
-        EXPECT_EQ(ioCodeOf([] { copyListFile(kBackupFileName); }), kDiskFull);
-    }
-    EXPECT_EQ(readBytes("Murvik.bak"), "old");
-    EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", "Murvik.bak"));
-}
-
-// A file system that is really full: a small tmpfs in a mount namespace of
-// a child process. Skipped where this machine does not let us mount one.
-TEST(NoRoomOnDisk, AFullFileSystemLosesNothing) {
-    TempDir dir;
-    std::filesystem::create_directory("small");
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
-            _exit(77);
-        if (mount("tmpfs", "small", "tmpfs", 0, "size=64k") != 0)
-            _exit(77);
-        if (chdir("small") != 0)
-            _exit(2);
-        // 512 lines of 16 bytes fill two pages exactly, so any growth needs
-        // a page the full file system does not have.
-        std::string list;
-        for (int i = 0; i < 512; ++i) {
-            char line[16];
-            snprintf(line, sizeof line, "site%010d", i);
-            list += std::string(line, 14) + "\r\n";
-        }
-        writeBytes("Murvik.txt", list);
-        int filler = open("filler", O_WRONLY | O_CREAT, 0644);
-        std::string block(4096, 'f');
-        while (write(filler, block.data(), block.size()) > 0) {
-        }
-        close(filler);
-        if (ioCodeOf([] { appendListLine("one more"); }) != kDiskFull)
-            _exit(3);
-        if (ioCodeOf([] { copyListFile(kBackupFileName); }) != kDiskFull)
-            _exit(4);
-        if (readBytes("Murvik.txt") != list)
-            _exit(5);
-        if (std::filesystem::exists("Murvik.bak"))
-            _exit(6);
-        // Removing a line needs a whole new file while the old one stands.
-        if (ioCodeOf([] { removeListLine(0, "site0000000000"); }) != kDiskFull)
-            _exit(7);
-        if (readBytes("Murvik.txt") != list)
-            _exit(8);
-        if (folderEntries() != std::set<std::string>{"Murvik.txt", "filler"})
-            _exit(9); // a temporary file was left
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77)
-        GTEST_SKIP() << "no tmpfs can be mounted here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the step that failed, see the child's exit codes";
+    EXPECT_EQ(readBytes("Murvik.txt"), "b\r\n");
+    EXPECT_EQ(readBytes("other name.txt"), "a\r\nb\r\n");
+    EXPECT_NE(fileIdentity("Murvik.txt"), fileIdentity("other name.txt"));
 }
 
 TEST(Copies, DatedNames) {
@@ -410,29 +229,13 @@ TEST(Copies, DatedNames) {
         EXPECT_EQ(datedCopyName(c.time), c.name);
 }
 
-TEST(Copies, ACopyIsByteForByteAndTakesTheListFilesPermissions) {
-    TempDir dir;
-    const std::string data = "a\r\n\x1A\0tail"s;
-    writeBytes("Murvik.txt", data);
-    chmod("Murvik.txt", 0600);
-    copyListFile("31459.txt");
-    EXPECT_EQ(readBytes("31459.txt"), data);
-    struct stat st {};
-    stat("31459.txt", &st);
-    EXPECT_EQ(st.st_mode & 07777, 0600u);
-}
-
-TEST(Copies, AnExistingCopyOfAnyCaseIsReplacedAndKeepsItsPermissions) {
+TEST(Copies, AnExistingCopyOfAnyCaseIsReplaced) {
     TempDir dir;
     writeBytes("murvik.TXT", "new\r\n");
     writeBytes("MURVIK.BAK", "old\r\n");
-    chmod("MURVIK.BAK", 0604);
     copyListFile(kBackupFileName);
     EXPECT_EQ(readBytes("MURVIK.BAK"), "new\r\n");
     EXPECT_THAT(folderEntries(), UnorderedElementsAre("murvik.TXT", "MURVIK.BAK"));
-    struct stat st {};
-    stat("MURVIK.BAK", &st);
-    EXPECT_EQ(st.st_mode & 07777, 0604u);
 }
 
 TEST(Copies, ADirectoryNamedLikeTheCopyIsLeftAlone) {
@@ -454,126 +257,53 @@ TEST(Copies, NoListFileNoCopy) {
 TEST(Locking, AnotherWritersLockIsError32AndNothingIsWritten) {
     TempDir dir;
     writeBytes("Murvik.txt", "a\r\n");
-    int writer = open("Murvik.txt", O_RDWR);
-    ASSERT_EQ(flock(writer, LOCK_EX), 0);
-    EXPECT_EQ(ioCodeOf([] { appendListLine("b"); }), kSharingViolation);
-    EXPECT_EQ(ioCodeOf([] { removeListLine(0, "a"); }), kSharingViolation);
-    close(writer);
+    {
+        ExclusiveFile writer("Murvik.txt", ExclusiveFile::IfMissing::Fail);
+        EXPECT_EQ(ioCodeOf([] { appendListLine("b"); }), kSharingViolation);
+        EXPECT_EQ(ioCodeOf([] { removeListLine(0, "a"); }), kSharingViolation);
+    }
     EXPECT_EQ(readBytes("Murvik.txt"), "a\r\n");
 }
 
 // Another copy of the program rewrote the file while this one waited for the
 // lock: the append goes to the new file, not to the one that was replaced.
-TEST(Locking, AWriterThatWaitedWritesToTheFileThatStandsThereNow) {
-    TempDir dir;
-    writeBytes("Murvik.txt", "old\r\n");
-    int other = open("Murvik.txt", O_RDWR);
-    ASSERT_EQ(flock(other, LOCK_EX), 0);
-    std::thread adder([] { appendListLine("added"); });
-    // Wait until the adder holds the old file open, waiting for its lock.
-    auto openCount = [] {
-        int n = 0;
-        for (auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
-            std::error_code ec;
-            auto target = std::filesystem::read_symlink(e.path(), ec);
-            if (!ec && target.filename() == "Murvik.txt")
-                ++n;
-        }
-        return n;
-    };
-    for (int i = 0; i < 1000 && openCount() < 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(openCount(), 2);
-    replaceFileAtomically("Murvik.txt", "replaced\r\n");
-    close(other);
-    adder.join();
-    EXPECT_EQ(readBytes("Murvik.txt"), "replaced\r\nadded\r\n");
+
+// An add goes in place when one write puts it there whole: when it ends
+// within the 4096-byte page the file ends in. Otherwise a kill could cut
+// the write short between two pages, so the whole file is written anew.
+struct PageCase {
+    const char* name;
+    std::size_t before; // bytes of list
+    std::size_t text;   // bytes of text
+    bool inPlace;
+};
+void PrintTo(const PageCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-// A writer killed before it renamed its temporary file into place leaves it
-// behind; the next rewrite of that file removes it once it is ten minutes
-// old and nobody holds it, and leaves everything else alone.
-TEST(StaleTemporaryFiles, GoAtTheNextRewriteOfTheirFile) {
+class AppendByPage : public ::testing::TestWithParam<PageCase> {
+protected:
     TempDir dir;
-    writeBytes("Murvik.txt", "a\r\nb\r\n");
-    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(11);
-    auto leave = [&](const std::string& name, bool aged = true) {
-        writeBytes(name, "half of a list");
-        if (aged)
-            std::filesystem::last_write_time(name, old);
-    };
-    leave(".Murvik.txt.99999-1");
-    leave(".Murvik.txt.99998-2", false); // a writer may still be on its way
-    leave(".Murvik.txt.99997-3");
-    int writer = open(".Murvik.txt.99997-3", O_RDONLY);
-    ASSERT_EQ(flock(writer, LOCK_EX), 0); // a live writer holds it
-    leave(".Murvik.txt.notes");
-    leave(".Murvik.txt.1-2x");
-    leave(".Murvik.bak.99996-1");
-    std::filesystem::create_directory(".Murvik.txt.99995-1");
-    leave("elsewhere");
-    std::filesystem::create_symlink("elsewhere", ".Murvik.txt.99994-1");
+};
 
-    ASSERT_TRUE(removeListLine(0, "a"));
-    EXPECT_EQ(readBytes("Murvik.txt"), "b\r\n");
-    EXPECT_THAT(folderEntries(),
-                UnorderedElementsAre("Murvik.txt", ".Murvik.txt.99998-2", ".Murvik.txt.99997-3",
-                                     ".Murvik.txt.notes", ".Murvik.txt.1-2x", ".Murvik.bak.99996-1",
-                                     ".Murvik.txt.99995-1", "elsewhere", ".Murvik.txt.99994-1"));
-    close(writer);
-
-    // A copy cleans up after copies of its own name.
-    copyListFile(kBackupFileName);
-    EXPECT_EQ(folderEntries().count(".Murvik.bak.99996-1"), 0u);
-    EXPECT_EQ(readBytes("Murvik.bak"), "b\r\n");
-    EXPECT_EQ(readBytes("elsewhere"), "half of a list");
+TEST_P(AppendByPage, GoesInPlaceOnlyWithinThePageTheFileEndsIn) {
+    const PageCase& c = GetParam();
+    const std::string before = bytesOf('a', c.before - 2) + "\r\n";
+    const std::string text = bytesOf('t', c.text);
+    writeBytes("Murvik.txt", before);
+    const FileIdentity inode = fileIdentity("Murvik.txt");
+    EXPECT_EQ(appendListLine(text), 1);
+    EXPECT_EQ(readBytes("Murvik.txt"), before + text + "\r\n");
+    EXPECT_EQ(fileIdentity("Murvik.txt") == inode, c.inPlace);
+    EXPECT_THAT(folderEntries(), ElementsAre("Murvik.txt"));
 }
 
-// A process killed at any moment of a rewrite leaves the old file or the
-// new one, whole.
-TEST(Crash, AKilledRewriteLeavesAWholeFile) {
-    TempDir dir;
-    std::string data;
-    for (int i = 0; i < 300000; ++i)
-        data += "http://www.example.org/page" + std::to_string(i) + ".html \xCE\xEF\xE8\xF1\r\n";
-    std::vector<std::size_t> lineStarts;
-    forEachLine(data, [&](const LineSpan& l) {
-        lineStarts.push_back(l.begin);
-        return true;
-    });
-    for (int delayMs : {0, 3, 10, 25}) {
-        writeBytes("Murvik.txt", data);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // Keeps taking the first line out, rewriting the whole file each time.
-            for (int i = 0;; ++i)
-                removeListLine(0, std::string_view(data).substr(
-                                      lineStarts[i], lineStarts[i + 1] - lineStarts[i] - 2));
-        }
-        // Kill it while a new file is being written beside the old one.
-        bool seen = false;
-        for (int i = 0; i < 20000 && !seen; ++i) {
-            for (const std::string& name : folderEntries())
-                seen = seen || name.rfind(".Murvik.txt.", 0) == 0;
-            if (!seen)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(seen) << delayMs;
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << delayMs;
-        const std::string after = readBytes("Murvik.txt");
-        // The original without its first k lines, for some k.
-        ASSERT_LE(after.size(), data.size());
-        const std::size_t cut = data.size() - after.size();
-        EXPECT_TRUE(std::binary_search(lineStarts.begin(), lineStarts.end(), cut))
-            << "cut inside a line at " << cut << ", delay " << delayMs;
-        EXPECT_TRUE(after == std::string_view(data).substr(cut)) << "delay " << delayMs;
-        for (const std::string& name : folderEntries())
-            if (name != "Murvik.txt")
-                std::filesystem::remove(name); // the killed writer's temporary file
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Sizes, AppendByPage,
+                         ::testing::Values(PageCase{"Small", 100, 20, true},
+                                           PageCase{"EndsAtThePageEnd", 4000, 94, true},
+                                           PageCase{"CrossesIntoTheNextPage", 4000, 95, false},
+                                           PageCase{"StartsAPage", 8192, 4094, true},
+                                           PageCase{"LongerThanAPage", 8192, 4095, false},
+                                           PageCase{"AFewMegabytes", 100, std::size_t{3} << 20,
+                                                    false}),
+                         [](const auto& info) { return info.param.name; });

@@ -1,7 +1,6 @@
 #include "tests/memory_form.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 void MemoryListBox::Clear() {
     rows_.clear();
@@ -9,31 +8,28 @@ void MemoryListBox::Clear() {
     ++updates;
 }
 
-void MemoryListBox::Assign(std::vector<LinkRow> rows) {
+void MemoryListBox::Assign(limvar::LinkRows rows) {
     rows_ = std::move(rows);
     selected_ = -1;
     ++updates;
 }
 
-void MemoryListBox::Add(LinkRow row) {
-    rows_.push_back(std::move(row));
+void MemoryListBox::Insert(int position, std::string_view bytes, long long fileLine) {
+    rows_.insert(static_cast<std::size_t>(position), bytes, fileLine);
+    // As a list control does: the selection stays with its line.
+    if (selected_ >= position)
+        ++selected_;
     ++updates;
 }
 
 void MemoryListBox::Delete(int index) {
-    rows_.erase(rows_.begin() + index);
+    rows_.erase(static_cast<std::size_t>(index));
     // As a list control does: the selection goes with its line.
     if (selected_ == index)
         selected_ = -1;
     else if (selected_ > index)
         --selected_;
     ++updates;
-}
-
-const LinkRow& MemoryListBox::Row(int index) const {
-    if (index < 0 || index >= Count())
-        throw std::out_of_range("no such line in the list");
-    return rows_[static_cast<std::size_t>(index)];
 }
 
 void MemoryListBox::SetItemIndex(int index) {

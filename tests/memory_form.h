@@ -16,11 +16,10 @@
 class MemoryListBox : public TListBox {
 public:
     void Clear() override;
-    void Assign(std::vector<LinkRow> rows) override;
-    void Add(LinkRow row) override;
+    void Assign(limvar::LinkRows rows) override;
+    void Insert(int position, std::string_view bytes, long long fileLine) override;
     void Delete(int index) override;
-    int Count() const override { return static_cast<int>(rows_.size()); }
-    const LinkRow& Row(int index) const override;
+    const limvar::LinkRows& Rows() const override { return rows_; }
     int ItemIndex() const override { return selected_; }
     void SetItemIndex(int index) override;
     void Repaint() override { ++repaints; }
@@ -33,7 +32,7 @@ public:
     int updates = 0; // changes of the content
 
 private:
-    std::vector<LinkRow> rows_;
+    limvar::LinkRows rows_;
     int selected_ = -1;
 };
 
@@ -49,6 +48,7 @@ public:
     void SetText(std::u16string_view text) override;
     void Clear() override { SetText({}); }
     void SelectAll() override;
+    void SetSelStart(std::size_t position) override { SetCursor(position); }
     void CopyToClipboard() override;
     void PasteFromClipboard() override;
 

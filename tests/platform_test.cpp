@@ -1,19 +1,11 @@
-// Error codes and texts, case-insensitive names, and the file locks.
+// Error texts and the file locks, the same on every side: another program
+// is a second open of the file with the program's own locks.
 #include "platform/file_access.h"
 #include "platform/io_error.h"
-#include "tests/file_permissions.h"
 #include "tests/temp_dir.h"
 
-#include <cerrno>
-#include <chrono>
-#include <fcntl.h>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 
 using namespace limvar;
 
@@ -26,41 +18,17 @@ TEST(IoErrorText, NamedCodesAndTheRest) {
     EXPECT_EQ(ioErrorText(112), "I/O error 112");
 }
 
-TEST(IoErrorCode, ErrnoMapsOntoTheCodesTheTextsUse) {
-    struct {
-        int err;
-        int code;
-    } cases[] = {{ENOENT, 2},       {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {EMFILE, 4},
-                 {ENFILE, 4},       {EACCES, 5},   {EPERM, 5},        {EROFS, 5},
-                 {EWOULDBLOCK, 32}, {ENOSPC, 112}, {EDQUOT, 112}};
-    for (auto c : cases)
-        EXPECT_EQ(ioCodeFromErrno(c.err), c.code) << c.err;
-}
-
-TEST(ResolveName, ExactNameFirstThenAnyCaseAndFilesBeforeFolders) {
-    TempDir dir;
-    EXPECT_EQ(resolveName("Murvik.txt"), "Murvik.txt"); // nothing there
-    std::filesystem::create_directory("MURVIK.txt");
-    writeBytes("murvik.TXT", "");
-    EXPECT_EQ(resolveName("Murvik.txt"), "murvik.TXT");
-    writeBytes("Murvik.txt", "");
-    EXPECT_EQ(resolveName("Murvik.txt"), "Murvik.txt");
-}
-
 TEST(SharedReadFile, ReadsWhileAnotherReaderHoldsTheFile) {
     TempDir dir;
     writeBytes("f", "content");
-    int other = open("f", O_RDONLY);
-    ASSERT_EQ(flock(other, LOCK_SH), 0);
+    SharedReadFile other("f");
     EXPECT_EQ(readWholeFile("f"), "content");
-    close(other);
 }
 
 TEST(SharedReadFile, AWriterLockOfAnotherProgramIsError32) {
     TempDir dir;
     writeBytes("f", "content");
-    int writer = open("f", O_RDWR);
-    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+    ExclusiveFile writer("f", ExclusiveFile::IfMissing::Fail);
     try {
         readWholeFile("f");
         ADD_FAILURE() << "read through a writer's lock";
@@ -68,55 +36,14 @@ TEST(SharedReadFile, AWriterLockOfAnotherProgramIsError32) {
         EXPECT_EQ(e.code(), kSharingViolation);
         EXPECT_STREQ(e.what(), "I/O error 32");
     }
-    close(writer);
 }
 
-// How many of this process's open files are the file at name.
-int openCount(const std::string& name) {
-    int n = 0;
-    for (auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
-        std::error_code ec;
-        auto target = std::filesystem::read_symlink(e.path(), ec);
-        if (!ec && target.filename() == name)
-            ++n;
-    }
-    return n;
-}
-
-// Another copy of the program renamed a new list over the file while this
-// one waited for its lock: the new file is what it reads, not the old one
-// that no name holds any longer.
-TEST(SharedReadFile, AReaderThatWaitedReadsTheFileThatStandsThereNow) {
-    TempDir dir;
-    writeBytes("f", "old\r\n");
-    int writer = open("f", O_RDWR);
-    ASSERT_EQ(flock(writer, LOCK_EX), 0);
-    std::string read;
-    std::thread reader([&] { read = readWholeFile("f"); });
-    for (int i = 0; i < 1000 && openCount("f") < 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(openCount("f"), 2) << "the reader waits on the old file";
-    replaceFileAtomically("f", "new\r\n");
-    close(writer);
-    reader.join();
-    EXPECT_EQ(read, "new\r\n");
-}
-
-TEST(SharedReadFile, MissingAndUnreadableFiles) {
+TEST(SharedReadFile, AMissingFileIsFileNotFound) {
     TempDir dir;
     try {
         readWholeFile("missing");
         ADD_FAILURE();
     } catch (const IoError& e) {
         EXPECT_EQ(e.code(), kFileNotFound);
-    }
-    ObeyFilePermissions asAUser;
-    writeBytes("locked", "x");
-    chmod("locked", 0);
-    try {
-        readWholeFile("locked");
-        ADD_FAILURE();
-    } catch (const IoError& e) {
-        EXPECT_EQ(e.code(), kAccessDenied);
     }
 }

@@ -28,10 +28,14 @@ public:
 
 private:
     void set(const std::optional<std::string>& value) {
+#ifdef _WIN32
+        _putenv_s(name_.c_str(), value ? value->c_str() : ""); // "" unsets it
+#else
         if (value)
             setenv(name_.c_str(), value->c_str(), 1);
         else
             unsetenv(name_.c_str());
+#endif
     }
     std::string name_;
     std::optional<std::string> old_;
@@ -39,7 +43,9 @@ private:
 
 inline void writeExecutable(const std::filesystem::path& path, const std::string& content) {
     writeBytes(path.string(), content);
+#ifndef _WIN32
     chmod(path.c_str(), 0755);
+#endif
 }
 
 // A script that writes the path it was started by and its arguments, one a

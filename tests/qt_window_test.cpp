@@ -97,14 +97,22 @@ TEST_F(Layout, TheAddressBoxHoldsALineOfAnyLength) {
 TEST_F(Layout, IconTitleAndVersion) {
     startForm();
     EXPECT_EQ(QApplication::applicationVersion(), "1.0.5.0");
-    QList<QSize> sizes = QApplication::windowIcon().availableSizes();
-    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
-    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
-    QImage big = appIconImage(32);
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "io.github.limvar.Limvar");
+    const QIcon icon = QApplication::windowIcon();
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+    const QImage big = icon.pixmap(QSize(32, 32), 1.0).toImage();
+    ASSERT_EQ(big.size(), QSize(32, 32));
     EXPECT_EQ(big.pixelColor(0, 0), QColor(Qt::black));       // outline
     EXPECT_EQ(big.pixelColor(1, 5), QColor(Qt::white));       // top-left edge
     EXPECT_EQ(big.pixelColor(30, 5), QColor(128, 128, 128));  // bottom-right edge
     EXPECT_EQ(big.pixelColor(16, 16), QColor(192, 192, 192)); // the plus sign's face
+    // At twice the scale the window gets the 64-pixel image, not the 32
+    // scaled up: its outline is two pixels wide.
+    const QImage sharp = icon.pixmap(QSize(32, 32), 2.0).toImage();
+    ASSERT_EQ(sharp.size(), QSize(64, 64));
+    EXPECT_EQ(sharp.pixelColor(1, 20), QColor(Qt::black));
+    EXPECT_EQ(sharp.pixelColor(2, 20), QColor(Qt::white));
 }
 
 TEST_F(Layout, MenuItemsInTheirOrder) {

@@ -6,7 +6,8 @@
 # would not get the socket, and clients would not reach it.
 #
 # start_window CMD... starts an X server and the program in it, and waits
-# for its window titled "Лимварь"; sets xvfb_pid, app_pid and window. A
+# for its window titled "Лимварь"; sets xvfb_pid, app_pid and window. CMD
+# must exec the program (env does), so that the window carries its pid. A
 # start whose program cannot reach the new server (seen now and then on a
 # loaded machine) is tried again with a new server, three times at most.
 start_xvfb() {
@@ -33,6 +34,12 @@ start_xvfb() {
   return 1
 }
 
+# The window's title as UTF-8, whatever the locale of the test.
+window_title() { # window
+  LC_ALL=C.UTF-8 xprop -id "$1" -notype _NET_WM_NAME 2>/dev/null |
+    sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p'
+}
+
 start_window() {
   local attempt
   for attempt in 1 2 3; do
@@ -41,8 +48,13 @@ start_window() {
     app_pid=$!
     window=""
     for _ in $(seq 100); do
-      window=$(xdotool search --onlyvisible --name '^Лимварь$' 2>/dev/null | head -n 1 || true)
-      if [ -n "$window" ]; then rm -f "$xvfb_log"; return 0; fi
+      # By the program's pid, not by its title: in the C locale xdotool
+      # cannot read a title that is not ASCII.
+      window=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1 || true)
+      if [ -n "$window" ] && [ "$(window_title "$window")" = 'Лимварь' ]; then
+        rm -f "$xvfb_log"
+        return 0
+      fi
       kill -0 "$app_pid" 2>/dev/null || break
       sleep 0.1
     done

@@ -6,24 +6,26 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 class TempDir {
 public:
-    TempDir() : old_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "limvar-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
+    TempDir() : old_(std::filesystem::current_path()), path_(freshFolder()) {
         std::filesystem::current_path(path_);
     }
     ~TempDir() {
         std::filesystem::current_path(old_);
         std::error_code ignored;
-        // Folders a test made read-only must be writable again to go.
+        // Folders a test made read-only must be writable again to go. A
+        // link is left as it is: what it points to (a device, a file
+        // elsewhere) is no part of the folder.
         for (auto& e : std::filesystem::recursive_directory_iterator(path_, ignored))
-            std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
+            if (!e.is_symlink(ignored))
+                std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(path_, ignored);
     }
     TempDir(const TempDir&) = delete;
@@ -32,17 +34,48 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    // A new folder of a random name in the system's temporary folder (on
+    // both sides; mkdtemp is POSIX only).
+    static std::filesystem::path freshFolder() {
+        std::random_device random;
+        const auto base = std::filesystem::temp_directory_path();
+        for (;;) {
+            auto candidate = base / ("limvar-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate))
+                return candidate;
+        }
+    }
+
     std::filesystem::path old_;
     std::filesystem::path path_;
 };
 
+// A name in the program's own form (UTF-8 on Windows, bytes elsewhere) as a
+// path, and back.
+inline std::filesystem::path fsPath(const std::string& name) {
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+#else
+    return name;
+#endif
+}
+
+inline std::string fsName(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+#else
+    return path.string();
+#endif
+}
+
 inline void writeBytes(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    std::ofstream out(fsPath(name), std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
 inline std::string readBytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
+    std::ifstream in(fsPath(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -50,7 +83,7 @@ inline std::string readBytes(const std::string& name) {
 inline std::set<std::string> folderEntries() {
     std::set<std::string> names;
     for (auto& e : std::filesystem::directory_iterator("."))
-        names.insert(e.path().filename().string());
+        names.insert(fsName(e.path().filename()));
     return names;
 }
 

@@ -6,8 +6,14 @@
 #include "tests/window_driver.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -132,4 +138,66 @@ TEST(TwoCopies, ALockHeldByTheOtherCopyIsError32AndLosesNothing) {
     EXPECT_EQ(ro.views[2].label2, "Ссылок: 2");
     EXPECT_THAT(ro.views[3].lines, ElementsAre("a A", "b B", "c C"));
     EXPECT_EQ(readBytes("Murvik.txt"), "a A\r\nb B\r\nc C\r\n");
+}
+
+namespace {
+
+// Waits (a minute at most) until a file whose name starts with stem is
+// created in the folder watched.
+bool waitForCreated(int watch, const std::string& stem) {
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        pollfd p{watch, POLLIN, 0};
+        if (poll(&p, 1, 60000) <= 0)
+            return false;
+        const ssize_t got = read(watch, buffer, sizeof buffer);
+        if (got <= 0)
+            return false;
+        for (char* at = buffer; at < buffer + got;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(at);
+            at += sizeof(inotify_event) + e->len;
+            if (e->len > 0 && std::string_view(e->name).starts_with(stem))
+                return true;
+        }
+    }
+}
+
+} // namespace
+
+// While one copy writes the backup of a delete, it holds the writer's lock
+// that it then rewrites the list under: another copy, whose add takes that
+// lock, cannot put a line in between, so the backup holds every line the
+// delete started from. Here the other copy tries the lock the moment the
+// backup's temporary file appears; it gets it only once the delete is done.
+TEST(TwoCopies, NoOtherCopyAddsBetweenTheBackupAndTheRewriteOfADelete) {
+    TempDir dir;
+    const std::vector<std::string> lines = numbered("http://www.example.org/page", 0, 59999);
+    const std::string before = crlfLines(lines);
+    writeBytes("Murvik.txt", before);
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, ".", IN_CREATE), 0);
+    Driver a({"wait:go", "delete:0:1"});
+    ASSERT_TRUE(a.waitForLine("step 1"));
+    const int list = open("Murvik.txt", O_RDWR | O_CLOEXEC);
+    ASSERT_GE(list, 0);
+    struct stat opened {};
+    fstat(list, &opened);
+    writeBytes("go", "");
+
+    ASSERT_TRUE(waitForCreated(watch, ".Murvik.bak."));
+    const bool locked = flock(list, LOCK_EX | LOCK_NB) == 0;
+    struct stat named {};
+    stat("Murvik.txt", &named);
+    const bool rewritten = named.st_ino != opened.st_ino;
+    close(list);
+    close(watch);
+    EXPECT_TRUE(!locked || rewritten) << "the lock was free while the backup was written";
+
+    const DriverReport r = a.finish();
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_THAT(r.errors, IsEmpty());
+    EXPECT_EQ(r.beeps, 0);
+    EXPECT_TRUE(readBytes("Murvik.bak") == before);
+    EXPECT_TRUE(readBytes("Murvik.txt") == crlfLines({lines.begin() + 1, lines.end()}));
 }

@@ -6,6 +6,7 @@
 // Steps, one per argument:
 //   add:TEXT        types TEXT (UTF-8) into the address box, presses "Добавить"
 //   adds:PREFIX:N   adds PREFIX1 .. PREFIXN, one press each
+//   addsfrom:F:N    the same with the bytes of the file F (UTF-8) as PREFIX
 //   click:I         clicks line I of the list
 //   delete:I:N      N times: clicks line I, presses "Удалить запись"
 //   filter:TEXT     types TEXT, presses "Фильтр"
@@ -20,10 +21,13 @@
 //   print           prints the list and the captions
 // Output lines: "beep", "error TEXT" (as the box shows it), "step N" before
 // step N, and for print: "list N", then "line HEX" per line, "label1 TEXT",
-// "label2 TEXT", "edit1 TEXT", "end".
+// "label2 TEXT", "edit1 TEXT", "end". SIGTERM, SIGHUP and SIGINT end the
+// driver as they end the program, between two presses; it then says
+// "ended" and exits with 0.
 #include "links/codepage.h"
 #include "links/list_file.h"
 #include "platform/beep.h"
+#include "platform/end_signals.h"
 #include "platform/file_access.h"
 #include "tests/memory_form.h"
 
@@ -46,7 +50,7 @@ void say(const std::string& line) {
     std::fflush(stdout);
 }
 
-std::string hex(const std::string& bytes) {
+std::string hex(std::string_view bytes) {
     static const char digits[] = "0123456789abcdef";
     std::string out;
     for (unsigned char b : bytes) {
@@ -77,6 +81,11 @@ void print(MemoryForm& form) {
     say("label2 " + limvar::utf16ToUtf8(form.Label2.caption));
     say("edit1 " + limvar::utf16ToUtf8(form.Edit1.Text()));
     say("end");
+}
+
+std::string fileBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The window's beeps and error boxes, said as they come.
@@ -121,19 +130,24 @@ std::pair<std::string, int> withCount(const std::string& argument) {
 
 int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
+    limvar::catchEndSignals();
     SayingWindow window;
     MemoryForm form(window);
     std::unique_ptr<limvar::ExclusiveFile> lock;
     for (int i = 1; i < argc; ++i) {
+        if (limvar::endSignalCame())
+            break;
         const std::string step = argv[i];
         std::string arg;
         say("step " + std::to_string(i));
         if (stepIs(step, "add", &arg)) {
             type(form, arg);
             press(form.Button3);
-        } else if (stepIs(step, "adds", &arg)) {
+        } else if (stepIs(step, "adds", &arg) || stepIs(step, "addsfrom", &arg)) {
             auto [prefix, n] = withCount(arg);
-            for (int k = 1; k <= n; ++k) {
+            if (step.starts_with("addsfrom:"))
+                prefix = fileBytes(prefix);
+            for (int k = 1; k <= n && !limvar::endSignalCame(); ++k) {
                 type(form, prefix + std::to_string(k));
                 press(form.Button3);
             }
@@ -141,7 +155,7 @@ int main(int argc, char** argv) {
             clickLine(form, std::stoi(arg));
         } else if (stepIs(step, "delete", &arg)) {
             auto [index, n] = withCount(arg);
-            for (int k = 0; k < n; ++k) {
+            for (int k = 0; k < n && !limvar::endSignalCame(); ++k) {
                 clickLine(form, std::stoi(index));
                 press(form.Button8);
             }
@@ -168,9 +182,7 @@ int main(int argc, char** argv) {
             std::filesystem::remove(arg);
         } else if (stepIs(step, "dump", &arg)) {
             if (std::filesystem::is_regular_file(arg)) {
-                std::ifstream in(arg, std::ios::binary);
-                say("file " + arg + " " +
-                    hex({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}));
+                say("file " + arg + " " + hex(fileBytes(arg)));
             } else {
                 say("nofile " + arg);
             }
@@ -189,5 +201,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (limvar::endSignalCame())
+        say("ended");
     return 0;
 }

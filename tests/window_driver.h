@@ -117,6 +117,12 @@ public:
         return pid_ > 0 && waitpid(pid_, &status, WNOHANG) == 0;
     }
 
+    // Sends the process a signal (it goes on running until it ends).
+    void signal(int sig) {
+        if (pid_ > 0)
+            ::kill(pid_, sig);
+    }
+
     // Ends the process at once, as a crash or a power cut would.
     void kill() {
         if (pid_ <= 0)

@@ -1,5 +1,7 @@
 #include "win32/controls.h"
 
+#include <algorithm>
+
 std::u16string windowText(HWND hwnd) {
     const int length = GetWindowTextLengthW(hwnd);
     std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
@@ -27,6 +29,13 @@ void Win32Edit::SetText(std::u16string_view text) {
 
 void Win32Edit::SelectAll() {
     SendMessageW(hwnd, EM_SETSEL, 0, -1);
+}
+
+void Win32Edit::SetSelStart(std::size_t position) {
+    // A position past the text puts the cursor at its end.
+    const auto at = static_cast<WPARAM>(std::min<std::size_t>(position, Text().size()));
+    SendMessageW(hwnd, EM_SETSEL, at, static_cast<LPARAM>(at));
+    SendMessageW(hwnd, EM_SCROLLCARET, 0, 0);
 }
 
 void Win32Edit::CopyToClipboard() {

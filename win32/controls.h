@@ -33,6 +33,7 @@ public:
     void SetText(std::u16string_view text) override;
     void Clear() override { SetText({}); }
     void SelectAll() override;
+    void SetSelStart(std::size_t position) override;
     void CopyToClipboard() override;
     void PasteFromClipboard() override;
 };

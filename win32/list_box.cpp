@@ -22,28 +22,26 @@ void Win32ListBox::Clear() {
     SendMessageW(hwnd, LB_RESETCONTENT, 0, 0);
 }
 
-void Win32ListBox::Assign(std::vector<LinkRow> rows) {
+void Win32ListBox::Assign(limvar::LinkRows rows) {
     SendMessageW(hwnd, LB_RESETCONTENT, 0, 0);
     if (SendMessageW(hwnd, LB_SETCOUNT, rows.size(), 0) == LB_ERRSPACE)
         throw std::runtime_error("Unable to insert a line");
     rows_ = std::move(rows);
 }
 
-void Win32ListBox::Add(LinkRow row) {
-    if (SendMessageW(hwnd, LB_ADDSTRING, 0, 0) < 0)
+void Win32ListBox::Insert(int position, std::string_view bytes, long long fileLine) {
+    if (position < 0 || position > Count())
+        position = Count();
+    if (SendMessageW(hwnd, LB_INSERTSTRING, static_cast<WPARAM>(position), 0) < 0)
         throw std::runtime_error("Unable to insert a line");
-    rows_.push_back(std::move(row));
+    rows_.insert(static_cast<std::size_t>(position), bytes, fileLine);
 }
 
 void Win32ListBox::Delete(int index) {
     if (index < 0 || index >= Count())
         return;
     SendMessageW(hwnd, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
-    rows_.erase(rows_.begin() + index);
-}
-
-const LinkRow& Win32ListBox::Row(int index) const {
-    return rows_.at(static_cast<std::size_t>(index));
+    rows_.erase(static_cast<std::size_t>(index));
 }
 
 int Win32ListBox::ItemIndex() const {
@@ -89,7 +87,7 @@ void Win32ListBox::draw(const DRAWITEMSTRUCT& item) const {
     // never markup, "&" included.
     ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
     if (valid) {
-        const std::u16string text = limvar::cp1251ToUtf16(rows_[item.itemID].bytes);
+        const std::u16string text = limvar::cp1251ToUtf16(rows_.bytes(item.itemID));
         RECT textRect = r;
         textRect.left += 2;
         DrawTextW(dc, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()),

@@ -14,11 +14,10 @@ public:
     HWND hwnd = nullptr;
 
     void Clear() override;
-    void Assign(std::vector<LinkRow> rows) override;
-    void Add(LinkRow row) override;
+    void Assign(limvar::LinkRows rows) override;
+    void Insert(int position, std::string_view bytes, long long fileLine) override;
     void Delete(int index) override;
-    int Count() const override { return static_cast<int>(rows_.size()); }
-    const LinkRow& Row(int index) const override;
+    const limvar::LinkRows& Rows() const override { return rows_; }
     int ItemIndex() const override;
     void SetItemIndex(int index) override;
     void Repaint() override;
@@ -35,7 +34,7 @@ public:
     Win32ListBox& operator=(const Win32ListBox&) = delete;
 
 private:
-    std::vector<LinkRow> rows_;
+    limvar::LinkRows rows_;
     COLORREF backColour_ = GetSysColor(COLOR_INFOBK);
     COLORREF textColour_ = GetSysColor(COLOR_WINDOWTEXT);
     HBRUSH brush_ = nullptr; // set with a colour of the form's; else the system's

@@ -1,5 +1,6 @@
-// Opening with the desktop's opener: exactly one argument, the whole target,
-// never a shell and never an option.
+// Opening with the desktop's opener (xdg-open, POSIX only; Windows hands
+// the target to its shell as it is): exactly one argument, the whole
+// target, never a shell and never an option.
 #include "platform/opener.h"
 #include "tests/fake_opener.h"
 #include "tests/temp_dir.h"
@@ -50,7 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"WwwWithSchemeStays", "https://www.example.org", "https://www.example.org"},
         OpenCase{"LeadingDashIsNoOption", "-rf $(touch pwned)", "./-rf $(touch pwned)"},
         OpenCase{"HelpIsNoOption", "--help", "./--help"},
-        OpenCase{"WindowsPathStays", "C:\\Program Files", "C:\\Program Files"}),
+        OpenCase{"WindowsPathStays", "C:\\Program Files", "C:\\Program Files"},
+        OpenCase{"WwwWithASchemeInItsQuery", "www.google.com/url?q=https://x",
+                 "http://www.google.com/url?q=https://x"},
+        OpenCase{"FtpWithASchemeInItsPath", "ftp.example.org/?from=ftp://y",
+                 "ftp://ftp.example.org/?from=ftp://y"},
+        OpenCase{"WwwWithAPort", "www.example.org:8080/a", "http://www.example.org:8080/a"},
+        OpenCase{"SchemeInTheMiddleIsNoScheme", "go to https://x", "go to https://x"}),
     [](const auto& info) { return info.param.name; });
 
 class OpenLocalPath : public ::testing::Test {
@@ -82,6 +89,59 @@ TEST_F(OpenLocalPath, AFolderNamedLikeAWebAddressOpensAsTheFolder) {
     std::filesystem::create_directory("www.example.org");
     limvar::openWithShell("www.example.org");
     EXPECT_THAT(opener.received(), ::testing::Optional(ElementsAre(absolute("www.example.org"))));
+}
+
+// A name in the current folder that looks like the start of an address
+// ("https:", "mailto:x") does not turn the address into a local path.
+struct UriCase {
+    const char* name;
+    std::string target;
+    std::string folder; // made in the current folder, with the target's path below it
+};
+
+void PrintTo(const UriCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OpenUri : public ::testing::TestWithParam<UriCase> {
+protected:
+    TempDir dir;
+    FakeOpener opener;
+};
+
+TEST_P(OpenUri, GoesOutAsItIsWhateverTheFolderHolds) {
+    std::filesystem::create_directories(GetParam().folder);
+    ASSERT_TRUE(std::filesystem::exists(GetParam().target)) << "the name stands on disk";
+    limvar::openWithShell(GetParam().target);
+    EXPECT_THAT(opener.received(), ::testing::Optional(ElementsAre(GetParam().target)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schemes, OpenUri,
+    ::testing::Values(UriCase{"Https", "https://yandex.ru/", "https:/yandex.ru"},
+                      UriCase{"Http", "http://example.org/a", "http:/example.org/a"},
+                      UriCase{"UpperCase", "HTTPS://EXAMPLE.ORG", "HTTPS:/EXAMPLE.ORG"},
+                      UriCase{"SchemeWithPlusAndDot", "svn+ssh.x://host/repo",
+                              "svn+ssh.x:/host/repo"},
+                      UriCase{"Mailto", "mailto:someone@example.org", "mailto:someone@example.org"},
+                      UriCase{"News", "news:comp.lang.c", "news:comp.lang.c"},
+                      UriCase{"File", "file:notes.txt", "file:notes.txt"}),
+    [](const auto& info) { return info.param.name; });
+
+// A drive letter is no scheme: such a name is looked for on disk like any other.
+TEST_F(OpenLocalPath, AWindowsDrivePathThatExistsOpensByItsAbsolutePath) {
+    writeBytes("C:\\notes.txt", "x");
+    std::filesystem::create_directories("D:/folder");
+    for (std::string name : {"C:\\notes.txt", "D:/folder", "D://folder"}) {
+        limvar::openWithShell(name);
+        EXPECT_THAT(opener.received(), ::testing::Optional(ElementsAre(absolute(name)))) << name;
+    }
+}
+
+TEST_F(OpenLocalPath, ANameWithAColonThatIsNoUriStaysLocal) {
+    std::filesystem::create_directories("https:x");
+    limvar::openWithShell("https:x");
+    EXPECT_THAT(opener.received(), ::testing::Optional(ElementsAre(absolute("https:x"))));
 }
 
 } // namespace

@@ -1,0 +1,79 @@
+#include "platform/search_path.h"
+
+#include "platform/file_access.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace limvar {
+
+namespace {
+
+std::string joined(const std::string& folder, const std::string& name) {
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+} // namespace
+
+std::vector<std::string> absoluteFolders(const std::string& list) {
+    std::vector<std::string> folders;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(':', start);
+        if (end == std::string::npos)
+            end = list.size();
+        if (end > start && list[start] == '/')
+            folders.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return folders;
+}
+
+std::optional<std::string> withoutRelativeFolders(const char* list) {
+    if (!list)
+        return std::nullopt;
+    std::string kept;
+    for (const std::string& folder : absoluteFolders(list)) {
+        if (!kept.empty())
+            kept += ':';
+        kept += folder;
+    }
+    return kept;
+}
+
+std::string findOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    if (!path || name.empty() || name.find('/') != std::string::npos)
+        return {};
+    for (const std::string& folder : absoluteFolders(path)) {
+        std::string candidate = joined(folder, name);
+        if (entryKind(candidate) == EntryKind::File && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+
+std::vector<std::string> environmentForChild() {
+    std::vector<std::string> out;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const char* equals = std::strchr(*entry, '=');
+        if (!equals)
+            continue;
+        std::string name(*entry, static_cast<std::size_t>(equals - *entry));
+        if (name == "PATH" || name == "LD_LIBRARY_PATH") {
+            // An empty PATH would itself mean the current folder: a list with
+            // nothing left goes, and the child takes its default.
+            std::string kept = *withoutRelativeFolders(equals + 1);
+            if (!kept.empty())
+                out.push_back(name + "=" + kept);
+        } else {
+            out.emplace_back(*entry);
+        }
+    }
+    return out;
+}
+
+} // namespace limvar

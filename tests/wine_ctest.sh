@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs the tests of a cross-built Windows tree (the first argument) under
+# Wine through CTest, in a Wine prefix of its own inside that tree. Run by
+# root, it runs them as the unprivileged user limvar-ci instead (made when
+# missing): root ignores the read-only attribute under Wine, a user does not,
+# as on Windows.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+jobs=${2:-2}
+
+if [ "$(id -u)" = 0 ]; then
+  user=limvar-ci
+  id -u "$user" >/dev/null 2>&1 || useradd -m "$user"
+  chown -R "$user" "$build"
+  exec runuser -u "$user" -- env HOME="$(getent passwd "$user" | cut -d: -f6)" "$0" "$build" "$jobs"
+fi
+
+export WINEPREFIX="$build/wine-prefix"
+export WINEARCH=win64
+export WINEDEBUG=-all
+# No .NET nor Gecko installer dialogs while the prefix is made.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# One server for the whole run, and one warm-up process: the first Wine
+# process starts background services that would otherwise hold CTest's pipe.
+mkdir -p "$WINEPREFIX"
+wineserver -p
+trap 'wineserver -k || true' EXIT
+wine cmd /c exit
+
+cd "$build"
+ctest --output-on-failure -j "$jobs"
