@@ -22,11 +22,12 @@ DEB_PACKAGES = dpkg-dev file lintian
 # The folder `make run` works in: Murvik.txt and its copies land there.
 RUN_DIR ?= $(HOME)/limvar
 
-.PHONY: deps deps-test deps-deb deps-windows build run test deb test-windows bench check-asan fuzz \
-        format check-format clean
+.PHONY: deps deps-test deps-deb deps-windows build run test deb test-windows windows windows-e2e \
+        windows-zip bench check-asan fuzz format check-format clean
 
 # The cross build for Windows and Wine to run its tests.
-WINDOWS_PACKAGES = cmake make ccache g++-mingw-w64-x86-64-posix wine wine64 googletest
+WINDOWS_PACKAGES = cmake make ccache g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
+                   googletest zip
 WINDOWS_BUILD ?= build-win
 
 # Installs the Debian packages of $(1) that are missing.
@@ -57,6 +58,30 @@ deps-deb: deps
 deps-windows:
 	$(call install-missing,$(WINDOWS_PACKAGES))
 
+# The Windows program: one statically linked $(WINDOWS_FACE_BUILD)/limvar.exe
+# over its native window, in a tree of its own beside the core's tests.
+WINDOWS_FACE_BUILD ?= build-win-face
+windows: deps-windows
+	cmake -S . -B $(WINDOWS_FACE_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DLIMVAR_CORE_ONLY=ON -DLIMVAR_BENCH=OFF -DLIMVAR_WIN32_FACE=ON \
+	  -DCMAKE_BUILD_TYPE=Release -DLIMVAR_WERROR=ON
+	cmake --build $(WINDOWS_FACE_BUILD) -j $(JOBS) --target limvar
+
+# The Windows program under Wine and Xvfb: the form over the Win32 face, and
+# limvar.exe worked from outside through the Win32 API.
+windows-e2e: windows
+	cmake --build $(WINDOWS_FACE_BUILD) -j $(JOBS) --target win32_probe test_win32_face
+	cd $(WINDOWS_FACE_BUILD) && ctest --output-on-failure -R "e2e_win32|test_win32_face"
+
+# The exe, the README and the licence (when the repository has one) in one
+# zip.
+WINDOWS_ZIP = limvar-1.0.5.0-win64.zip
+windows-zip: windows
+	rm -f $(WINDOWS_FACE_BUILD)/$(WINDOWS_ZIP)
+	cd $(WINDOWS_FACE_BUILD) && zip -j -X $(WINDOWS_ZIP) limvar.exe $(CURDIR)/README.md \
+	  $(wildcard $(CURDIR)/LICENSE $(CURDIR)/LICENSE.* $(CURDIR)/COPYING)
+	@echo $(WINDOWS_FACE_BUILD)/$(WINDOWS_ZIP)
+
 # Everything: the program, the tests and the benchmarks.
 build: deps-test
 	cmake -S . -B $(BUILD) -DLIMVAR_TESTS=ON -DLIMVAR_WERROR=$(WERROR) $(CMAKE_FLAGS)
@@ -84,7 +109,7 @@ deb: deps-deb
 # Wine (tests/wine_ctest.sh).
 test-windows: deps-windows
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DLIMVAR_CORE_ONLY=ON -DLIMVAR_BENCH=OFF
+	  -DLIMVAR_CORE_ONLY=ON -DLIMVAR_BENCH=OFF -DLIMVAR_TESTS=ON -DLIMVAR_WIN32_FACE=OFF
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	tests/wine_ctest.sh $(WINDOWS_BUILD) $(JOBS)
 
@@ -125,4 +150,4 @@ check-format: deps-test
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz build-deb $(WINDOWS_BUILD)
+	rm -rf build build-asan build-bench build-fuzz build-deb $(WINDOWS_BUILD) $(WINDOWS_FACE_BUILD)

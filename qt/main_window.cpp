@@ -1,5 +1,6 @@
 #include "qt/main_window.h"
 
+#include "form/layout.h"
 #include "form/texts.h"
 #include "platform/beep.h"
 #include "qt/accel_label.h"
@@ -20,31 +21,23 @@
 
 namespace {
 
-constexpr int kClientWidth = 408;
-constexpr int kClientHeight = 320;
-
-QtButton* makeButton(QWidget* parent, const char* name, texts::Text caption, QRect geometry,
-                     texts::Text hint = {}) {
-    auto* b = new QtButton(qtText(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(geometry);
-    b->setToolTip(qtText(hint));
-    // Enter and Space press the focused button; no button is the default.
-    b->setAutoDefault(true);
-    b->setDefault(false);
-    b->setFont(windowFont());
-    keepFitted(
-        b, [b] { return b->text(); }, 6);
-    return b;
-}
-
-AccelLabel* makeLabel(QWidget* parent, const char* name, QRect geometry) {
-    auto* l = new AccelLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(geometry);
-    l->setText({});
-    l->setFont(windowFont());
-    return l;
+// Gives a control its name, place, size, font, caption and hint from the
+// layout; a button's caption is kept fitted inside its frame.
+void place(QWidget* w, const layout::Control& c) {
+    w->setObjectName(QLatin1String(c.name.data(), static_cast<qsizetype>(c.name.size())));
+    w->setGeometry(c.left, c.top, c.width, c.height);
+    w->setFont(windowFont(c.font.height, c.font.bold));
+    w->setToolTip(qtText(c.hint));
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        b->setText(qtText(c.caption));
+        // Enter and Space press the focused button; no button is the default.
+        b->setAutoDefault(true);
+        b->setDefault(false);
+        keepFitted(
+            b, [b] { return b->text(); }, 6);
+    } else if (auto* l = qobject_cast<AccelLabel*>(w)) {
+        l->setText(qtText(c.caption));
+    }
 }
 
 } // namespace
@@ -92,7 +85,7 @@ void QtForm1::ShowErrorBox(std::u16string_view text) {
 void QtForm1::createControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(kClientWidth, kClientHeight);
+    client->setFixedSize(layout::kClientWidth, layout::kClientHeight);
     client->setAutoFillBackground(true);
     client->setBackgroundRole(QPalette::Button); // clBtnFace
     setCentralWidget(client);
@@ -100,28 +93,37 @@ void QtForm1::createControls() {
     const QColor infoBk = palette().color(QPalette::ToolTipBase);
 
     ListBox1 = new QtListBox(client);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setGeometry(8, 8, 393, 177);
     ListBox1->setBackground(infoBk);
-    ListBox1->setFont(windowFont());
 
     Edit1 = new QtEdit(client);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(8, 192, 361, 21);
-    Edit1->setFont(windowFont());
     QPalette editPalette = Edit1->palette();
     editPalette.setColor(QPalette::Base, infoBk);
     Edit1->setPalette(editPalette);
 
-    Button7 = makeButton(client, "Button7", texts::kOpen, {368, 189, 33, 25}, texts::kOpenHint);
-    Button7->setFont(windowFont(13, true));
+    Label3 = new AccelLabel(client);
+    Label1 = new AccelLabel(client);
+    Label2 = new AccelLabel(client);
+    Button7 = new QtButton(QString(), client);
+    Button1 = new QtButton(QString(), client);
+    Button5 = new QtButton(QString(), client);
+    Button4 = new QtButton(QString(), client);
+    Button9 = new QtButton(QString(), client);
+    Button3 = new QtButton(QString(), client);
+    Button6 = new QtButton(QString(), client);
+    Button8 = new QtButton(QString(), client);
+    Button2 = new QtButton(QString(), client);
 
-    Label3 = makeLabel(client, "Label3", {320, 216, 81, 13});
-    Label3->setText(qtText(texts::kMyIp));
-    Label3->setToolTip(qtText(texts::kMyIp));
-    Label1 = makeLabel(client, "Label1", {13, 224, 292, 25});
-    Label1->setFont(windowFont(11, true));
-    Label2 = makeLabel(client, "Label2", {320, 232, 73, 17});
+    QWidget* byName[] = {ListBox1, Edit1,   Button7, Label3,  Label1,  Label2,  Button1,
+                         Button5,  Button4, Button9, Button3, Button6, Button8, Button2};
+    static_assert(std::size(byName) == std::size(layout::kControls));
+    QWidget* tabStops[layout::kTabStops] = {};
+    for (std::size_t i = 0; i < std::size(byName); ++i) {
+        const layout::Control& c = layout::kControls[i];
+        QWidget* w = byName[i];
+        place(w, c);
+        if (c.tabOrder >= 0)
+            tabStops[c.tabOrder] = w;
+    }
     // The count's label and the address's are fitted to the widest caption
     // they show: the longest list, the longest address.
     keepFitted(
@@ -129,20 +131,9 @@ void QtForm1::createControls() {
     keepFitted(
         Label3, [] { return QStringLiteral("255.255.255.255"); }, 0);
 
-    Button1 = makeButton(client, "Button1", texts::kInsert, {8, 256, 94, 25}, texts::kInsertHint);
-    Button5 = makeButton(client, "Button5", texts::kFilter, {108, 256, 94, 25});
-    Button4 = makeButton(client, "Button4", texts::kCopy, {210, 256, 94, 25});
-    Button9 = makeButton(client, "Button9", texts::kMakeBak, {312, 256, 94, 25});
-    Button3 = makeButton(client, "Button3", texts::kAdd, {8, 288, 94, 25});
-    Button6 = makeButton(client, "Button6", texts::kShowAll, {108, 288, 94, 25});
-    Button8 = makeButton(client, "Button8", texts::kDelete, {210, 288, 94, 25});
-    Button2 = makeButton(client, "Button2", texts::kClose, {312, 288, 94, 25});
-
     // The tab order, from "Закрыть" (first) to "Сделать BAK" (last).
-    QWidget* order[] = {Button2, Button3, Edit1,    Button4, Button1, Button5,
-                        Button6, Button7, ListBox1, Button8, Button9};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    for (int i = 0; i + 1 < layout::kTabStops; ++i)
+        setTabOrder(tabStops[i], tabStops[i + 1]);
     setAccessibleNames(*this);
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The arrows between the rooms point down only:
-#   qt/ (the Qt face) -> form/ -> launch/ -> links/ -> platform/
+#   qt/ (the Qt face), win32/ (the Win32 face) -> form/ -> launch/ -> links/ -> platform/
 #                        form/ -> net/ -> platform/
 # Fails, naming each file and line, when a file includes a header of a room
 # it may not see, or when a file outside the Qt face (qt/, its tests and
@@ -17,6 +17,7 @@ allowed() {
     launch) echo "links platform" ;;
     form) echo "launch links net platform" ;;
     qt) echo "form launch links net platform" ;;
+    win32) echo "form launch links net platform" ;;
     *) echo "*" ;; # tests, benchmarks: anything, Qt only on the Qt side
     esac
 }
@@ -35,7 +36,7 @@ while IFS= read -r file; do
         fi
     fi
     rooms=$(allowed "$room")
-    [ "$rooms" = "*" ] && rooms="form launch links net platform tests bench"
+    [ "$rooms" = "*" ] && rooms="form launch links net platform win32 tests bench"
     [[ $file =~ $qt_side ]] && rooms="$rooms qt"
     while IFS= read -r hit; do
         [ -z "$hit" ] && continue

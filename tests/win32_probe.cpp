@@ -1,0 +1,108 @@
+// Looks at and works the running Windows program's window from outside,
+// through the Win32 API, as a test's eyes and hands: one command a run.
+//   win32_probe wait                   until the window is there
+//   win32_probe text NAME              prints the control's text (UTF-8)
+//   win32_probe settext NAME TEXT      WM_SETTEXT
+//   win32_probe click NAME             BM_CLICK
+//   win32_probe line N                 prints the screen point in line N
+//   win32_probe where NAME             prints the screen point in the control
+//   win32_probe gone                   until the window is gone
+// The control names are those of form/layout.h; a control's identifier is
+// its place in that table plus 100, as the window gives it.
+#include "form/layout.h"
+#include "links/codepage.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <windows.h>
+
+namespace {
+
+HWND mainWindow() {
+    return FindWindowW(L"TForm1", nullptr);
+}
+
+HWND child(HWND window, const char* name) {
+    for (std::size_t i = 0; i < std::size(layout::kControls); ++i)
+        if (layout::kControls[i].name == name)
+            return GetDlgItem(window, static_cast<int>(100 + i));
+    return nullptr;
+}
+
+void printPoint(HWND hwnd, RECT r) {
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(hwnd, &p);
+    std::printf("%ld %ld\n", p.x, p.y);
+}
+
+// Waits for the window to be there (or gone), trying every 50 ms for at
+// most a minute: the caller's own time limit is the real bound.
+bool waitFor(bool present) {
+    for (int i = 0; i < 1200; ++i) {
+        if ((mainWindow() != nullptr) == present)
+            return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return 2;
+    const std::string command = argv[1];
+    if (command == "wait")
+        return waitFor(true) ? 0 : 1;
+    if (command == "gone")
+        return waitFor(false) ? 0 : 1;
+    HWND window = mainWindow();
+    if (!window || argc < 3) {
+        std::fprintf(stderr, "no window\n");
+        return 1;
+    }
+    if (command == "line") {
+        HWND list = child(window, "ListBox1");
+        RECT r{};
+        if (SendMessageW(list, LB_GETITEMRECT, std::strtoul(argv[2], nullptr, 10),
+                         reinterpret_cast<LPARAM>(&r)) == LB_ERR)
+            return 1;
+        printPoint(list, r);
+        return 0;
+    }
+    HWND control = child(window, argv[2]);
+    if (!control) {
+        std::fprintf(stderr, "no control %s\n", argv[2]);
+        return 1;
+    }
+    if (command == "text") {
+        wchar_t buffer[4096] = {};
+        // GetWindowTextW would give another process's EDIT its caption at
+        // creation, not its text.
+        SendMessageW(control, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer));
+        std::printf("%s\n", limvar::utf16ToUtf8(reinterpret_cast<const char16_t*>(buffer)).c_str());
+        return 0;
+    }
+    if (command == "settext" && argc > 3) {
+        // The text as the system passed it, not through the ANSI code page.
+        int count = 0;
+        wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+        if (!wide || count < 4)
+            return 1;
+        SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide[3]));
+        LocalFree(wide);
+        return 0;
+    }
+    if (command == "click") {
+        SendMessageW(control, BM_CLICK, 0, 0);
+        return 0;
+    }
+    if (command == "where") {
+        RECT r;
+        GetClientRect(control, &r);
+        printPoint(control, r);
+        return 0;
+    }
+    return 2;
+}

@@ -1,0 +1,409 @@
+#include "win32/main_window.h"
+
+#include "form/texts.h"
+#include "platform/beep.h"
+#include "win32/app_icon.h"
+
+#include <commctrl.h>
+#include <stdexcept>
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TForm1";
+constexpr UINT kControlBase = 100; // a control's identifier: kControlBase + its layout index
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr int kItemHeight = 13;
+
+const wchar_t* wide(std::u16string_view literal) {
+    return reinterpret_cast<const wchar_t*>(literal.data());
+}
+
+int CALLBACK noteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+bool hasFace(HDC dc, const wchar_t* face) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(wanted.lfFaceName, face, LF_FACESIZE);
+    bool found = false;
+    EnumFontFamiliesExW(dc, &wanted, noteFace, reinterpret_cast<LPARAM>(&found), 0);
+    return found;
+}
+
+struct ControlClass {
+    const wchar_t* name;
+    DWORD style;
+    DWORD exStyle;
+};
+
+ControlClass controlClass(layout::Kind kind) {
+    switch (kind) {
+    case layout::Kind::List:
+        // One selected line at most, unsorted, no data of its own.
+        return {L"LISTBOX",
+                WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NODATA | LBS_OWNERDRAWFIXED |
+                    LBS_NOINTEGRALHEIGHT,
+                WS_EX_CLIENTEDGE};
+    case layout::Kind::Edit:
+        return {L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case layout::Kind::Label:
+        // One line clipped at its width; "&" is an accelerator; SS_NOTIFY
+        // for the click on the address label and the tool tips.
+        return {L"STATIC", SS_LEFTNOWORDWRAP | SS_NOTIFY, 0};
+    case layout::Kind::Button:
+        break;
+    }
+    return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0};
+}
+
+} // namespace
+
+std::wstring windowFontFace() {
+    HDC dc = GetDC(nullptr);
+    std::wstring face = L"MS Shell Dlg";
+    for (const wchar_t* candidate : {wide(layout::kFontFace), L"Microsoft Sans Serif"})
+        if (hasFace(dc, candidate)) {
+            face = candidate;
+            break;
+        }
+    ReleaseDC(nullptr, dc);
+    return face;
+}
+
+Win32Form1::Win32Form1(std::string arguments) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&common);
+
+    static const bool registered = [instance] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = windowProc;
+        wc.hInstance = instance;
+        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1); // clBtnFace
+        wc.lpszClassName = kWindowClass;
+        wc.hIcon = appIcon(32);
+        wc.hIconSm = appIcon(16);
+        return RegisterClassExW(&wc) != 0;
+    }();
+    (void)registered;
+
+    hwnd_ = CreateWindowExW(0, kWindowClass, wide(texts::kTitle), kWindowStyle, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance,
+                            this);
+    if (!hwnd_)
+        throw std::runtime_error("The window could not be created");
+    dpi_ = GetDpiForWindow(hwnd_);
+    infoBrush_ = GetSysColorBrush(COLOR_INFOBK);
+    createControls();
+    createMenu();
+    createToolTips();
+    applyDpi(dpi_);
+
+    form_ = std::make_unique<TForm1>(TForm1Controls{*this,   ListBox1, Edit1,   Label1,  Label2,
+                                                    Label3,  Button1,  Button2, Button3, Button4,
+                                                    Button5, Button6,  Button7, Button8, Button9,
+                                                    N2,      N3,       N4,      N6,      N7,
+                                                    N8,      ZELT1,    N10,     N12,     N13},
+                                     std::move(arguments));
+}
+
+// The form goes first: the controls' events stop reaching it.
+Win32Form1::~Win32Form1() {
+    form_.reset();
+    if (hwnd_)
+        DestroyWindow(hwnd_);
+    for (HFONT f : fonts_)
+        if (f)
+            DeleteObject(f);
+}
+
+std::array<Win32Button*, 9> Win32Form1::buttons() {
+    return {&Button1, &Button2, &Button3, &Button4, &Button5,
+            &Button6, &Button7, &Button8, &Button9};
+}
+
+// In the menus' order: "Сеть" (the separator N5 before "Отключка"), then
+// "Прочее".
+std::array<Win32MenuItem*, 10> Win32Form1::menuItems() {
+    return {&N3, &N4, &N6, &N8, &N7, &N2, &ZELT1, &N10, &N12, &N13};
+}
+
+HWND Win32Form1::control(std::string_view name) const {
+    for (std::size_t i = 0; i < std::size(layout::kControls); ++i)
+        if (layout::kControls[i].name == name)
+            return controls_[i];
+    return nullptr;
+}
+
+void Win32Form1::createControls() {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    auto create = [&](std::size_t i) {
+        const layout::Control& c = layout::kControls[i];
+        const ControlClass k = controlClass(c.kind);
+        const std::u16string caption(c.caption);
+        controls_[i] = CreateWindowExW(
+            k.exStyle, k.name, reinterpret_cast<const wchar_t*>(caption.c_str()),
+            WS_CHILD | WS_VISIBLE | k.style, 0, 0, 0, 0, hwnd_,
+            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kControlBase + i)), instance, nullptr);
+        if (!controls_[i])
+            throw std::runtime_error("The window's controls could not be created");
+    };
+    // The dialog manager's Tab order is the order of creation: the tab
+    // stops first, from "Закрыть" on, then the labels.
+    for (int order = 0; order < layout::kTabStops; ++order)
+        for (std::size_t i = 0; i < std::size(layout::kControls); ++i)
+            if (layout::kControls[i].tabOrder == order)
+                create(i);
+    for (std::size_t i = 0; i < std::size(layout::kControls); ++i)
+        if (layout::kControls[i].tabOrder < 0)
+            create(i);
+
+    ListBox1.hwnd = control("ListBox1");
+    Edit1.hwnd = control("Edit1");
+    // A line of any length fits whole.
+    SendMessageW(Edit1.hwnd, EM_SETLIMITTEXT, 0, 0);
+    Label1.hwnd = control("Label1");
+    Label2.hwnd = control("Label2");
+    Label3.hwnd = control("Label3");
+    const auto all = buttons();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i]->hwnd = control("Button" + std::to_string(i + 1));
+}
+
+void Win32Form1::createMenu() {
+    const auto items = menuItems();
+    const texts::Text captions[] = {
+        texts::kTarvika, texts::kZomogo, texts::kElborat,      texts::kZoruzavezer, texts::kYandex,
+        texts::kHangUp,  texts::kZelt,   texts::kExtractLinks, texts::kEdit,        texts::kWelda};
+    HMENU bar = CreateMenu();
+    HMENU net = CreatePopupMenu();
+    HMENU other = CreatePopupMenu();
+    for (std::size_t i = 0; i < std::size(items); ++i) {
+        HMENU into = i < 6 ? net : other;
+        if (i == 5)
+            AppendMenuW(net, MF_SEPARATOR, 0, nullptr); // N5
+        AppendMenuW(into, MF_STRING, kMenuBase + i, wide(captions[i]));
+    }
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(net), wide(texts::kNetMenu));
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(other), wide(texts::kOtherMenu));
+    SetMenu(hwnd_, bar);
+}
+
+void Win32Form1::createToolTips() {
+    toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!toolTip_)
+        return; // the window works without its hints
+    for (std::size_t i = 0; i < std::size(layout::kControls); ++i) {
+        const layout::Control& c = layout::kControls[i];
+        if (c.hint.empty())
+            continue;
+        TOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = hwnd_;
+        tool.uId = reinterpret_cast<UINT_PTR>(controls_[i]);
+        tool.lpszText = const_cast<wchar_t*>(wide(c.hint)); // a literal, NUL-terminated
+        SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+void Win32Form1::applyDpi(UINT dpi) {
+    dpi_ = dpi;
+    static const std::wstring face = windowFontFace();
+    for (std::size_t i = 0; i < std::size(layout::kControls); ++i) {
+        const layout::Control& c = layout::kControls[i];
+        HFONT font =
+            CreateFontW(-scaled(c.font.height), 0, 0, 0, c.font.bold ? FW_BOLD : FW_NORMAL, FALSE,
+                        FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str());
+        SetWindowPos(controls_[i], nullptr, scaled(c.left), scaled(c.top), scaled(c.width),
+                     scaled(c.height), SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        if (fonts_[i])
+            DeleteObject(fonts_[i]);
+        fonts_[i] = font;
+    }
+    SendMessageW(ListBox1.hwnd, LB_SETITEMHEIGHT, 0, scaled(kItemHeight));
+
+    // The client area under the menu: 408 × 320 at 96 dpi. The frame is
+    // computed, then corrected by what the client area turned out to be.
+    const int width = scaled(layout::kClientWidth), height = scaled(layout::kClientHeight);
+    RECT frame{0, 0, width, height};
+    AdjustWindowRectExForDpi(&frame, kWindowStyle, TRUE, 0, dpi_);
+    SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    if (client.right != width || client.bottom != height) {
+        RECT window;
+        GetWindowRect(hwnd_, &window);
+        SetWindowPos(hwnd_, nullptr, 0, 0, window.right - window.left + width - client.right,
+                     window.bottom - window.top + height - client.bottom,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void Win32Form1::showCentred() {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    RECT window;
+    GetWindowRect(hwnd_, &window);
+    const RECT& work = monitor.rcWork;
+    const int width = window.right - window.left, height = window.bottom - window.top;
+    SetWindowPos(hwnd_, nullptr, work.left + (work.right - work.left - width) / 2,
+                 work.top + (work.bottom - work.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ShowWindow(hwnd_, SW_SHOWNORMAL);
+    UpdateWindow(hwnd_);
+    SetFocus(Button2.hwnd);
+}
+
+bool Win32Form1::preTranslate(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || !hwnd_ || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd)))
+        return false;
+    if (msg.wParam == VK_ESCAPE) {
+        if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
+            return false;
+        SendMessageW(Button2.hwnd, BM_CLICK, 0, 0);
+        return true;
+    }
+    if (msg.wParam == VK_RETURN) {
+        // No button is the default: Enter presses the focused one only.
+        const HWND focus = GetFocus();
+        for (const Win32Button* b : buttons())
+            if (b->hwnd == focus)
+                SendMessageW(focus, BM_CLICK, 0, 0);
+        return true;
+    }
+    return false;
+}
+
+void Win32Form1::processMessage(MSG& msg) {
+    if (preTranslate(msg))
+        return;
+    if (hwnd_ && IsDialogMessageW(hwnd_, &msg))
+        return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+}
+
+void Win32Form1::SetCaption(std::u16string_view caption) {
+    setWindowText(hwnd_, caption);
+}
+
+void Win32Form1::Close() {
+    PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
+
+void Win32Form1::Beep() {
+    limvar::beep(); // MessageBeep(0)
+}
+
+void Win32Form1::ShowErrorBox(std::u16string_view text) {
+    const std::u16string z(text);
+    MessageBoxW(hwnd_, reinterpret_cast<const wchar_t*>(z.c_str()), wide(texts::kTitle),
+                MB_OK | MB_ICONERROR);
+}
+
+LRESULT CALLBACK Win32Form1::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self =
+            static_cast<Win32Form1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Win32Form1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    return self->handle(message, wParam, lParam);
+}
+
+LRESULT Win32Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        onCommand(wParam, lParam);
+        return 0;
+    case WM_MEASUREITEM:
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight =
+            static_cast<UINT>(scaled(kItemHeight));
+        return TRUE;
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item->hwndItem == ListBox1.hwnd)
+            ListBox1.draw(*item);
+        return TRUE;
+    }
+    case WM_CTLCOLORLISTBOX:
+        return reinterpret_cast<LRESULT>(ListBox1.background());
+    case WM_CTLCOLOREDIT: {
+        // The address box on clInfoBk.
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetBkColor(dc, GetSysColor(COLOR_INFOBK));
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        return reinterpret_cast<LRESULT>(infoBrush_);
+    }
+    case WM_CTLCOLORSTATIC: {
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_DPICHANGED: {
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        applyDpi(HIWORD(wParam));
+        return 0;
+    }
+    case WM_CLOSE:
+        DestroyWindow(hwnd_);
+        return 0;
+    case WM_DESTROY:
+        if (quitOnDestroy)
+            PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(hwnd_, message, wParam, lParam);
+    }
+}
+
+void Win32Form1::onCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    const UINT code = HIWORD(wParam);
+    if (lParam == 0) { // a menu command
+        const auto items = menuItems();
+        if (code == 0 && id >= kMenuBase && id < kMenuBase + std::size(items))
+            items[id - kMenuBase]->Click();
+        return;
+    }
+    if (id < kControlBase || id >= kControlBase + std::size(layout::kControls))
+        return;
+    const HWND from = reinterpret_cast<HWND>(lParam);
+    if (from == ListBox1.hwnd) {
+        if (code == LBN_SELCHANGE)
+            ListBox1.Click();
+        else if (code == LBN_DBLCLK)
+            ListBox1.DblClick();
+        return;
+    }
+    if (code == STN_CLICKED && from == Label3.hwnd) {
+        Label3.Click();
+        return;
+    }
+    if (code != BN_CLICKED)
+        return;
+    for (Win32Button* b : buttons())
+        if (b->hwnd == from)
+            b->Click();
+}
