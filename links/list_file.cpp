@@ -27,7 +27,13 @@ LoadedLines splitListLines(std::string_view data) {
 }
 
 LoadedLines readListFile() {
-    return splitListLines(readWholeFile(listFilePath()));
+    LoadedRows loaded = readListRows();
+    LoadedLines out;
+    out.lines.reserve(loaded.rows.size());
+    for (std::size_t i = 0; i < loaded.rows.size(); ++i)
+        out.lines.emplace_back(loaded.rows.bytes(i));
+    out.truncated = loaded.truncated;
+    return out;
 }
 
 bool RowCutter::addLine(const LineBounds& line) {

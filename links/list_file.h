@@ -33,7 +33,7 @@ struct LoadedLines {
 // Splits data by the line rules, keeping at most kMaxListLines lines.
 LoadedLines splitListLines(std::string_view data);
 
-// Reads the list file (under a shared lock) and splits it.
+// Reads the list file as readListRows does, each line a string of its own.
 LoadedLines readListFile();
 
 // Cuts the bytes that a loader puts into the rows' block, fed in pieces of

@@ -192,9 +192,13 @@ namespace {
 
 // Gives the list file, open under the writer's lock, this content. False,
 // and nothing written, when somebody wrote the file since it was opened.
-bool rewrite(const ExclusiveFile& file, std::string_view content) {
+bool rewrite(const ExclusiveFile& file, std::span<const FilePiece> content) {
     return replaceFileAtomically(listFilePath(), content, {},
                                  [&] { return file.unchangedSinceOpened(); });
+}
+bool rewrite(const ExclusiveFile& file, std::string_view content) {
+    const FilePiece whole = FilePiece::of(content);
+    return rewrite(file, std::span<const FilePiece>(&whole, 1));
 }
 
 // Runs attempt on the list file open under the writer's lock, and again on
@@ -238,7 +242,11 @@ long long appendListLine(std::string_view text) {
             return rewrite(file, edit.bytes);
         // A line that one write cannot put in whole (a kill could cut it
         // short) comes with the whole file, written anew.
-        return file.appendWithinPage(edit.bytes) || rewrite(file, file.readAll() + edit.bytes);
+        if (file.appendWithinPage(edit.bytes))
+            return true;
+        const FilePiece withLine[] = {FilePiece::range(file, 0, file.sizeWhenOpened()),
+                                      FilePiece::of(edit.bytes)};
+        return rewrite(file, withLine);
     });
     return line;
 }
