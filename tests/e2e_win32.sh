@@ -2,7 +2,8 @@
 # The Windows program under Wine in a real X server (Xvfb): starts
 # limvar.exe in a folder holding a small list, clicks a line with the mouse
 # and reads the address box through the Win32 API, adds a line and reads the
-# file, and closes it with Esc. The window's screenshot is kept beside the
+# file, reads the error box of a delete that cannot replace the file, and
+# closes it with Esc. The window's screenshot is kept beside the
 # program (limvar-wine.png) for people to look at.
 #   e2e_win32.sh LIMVAR_EXE PROBE_EXE
 set -euo pipefail
@@ -43,6 +44,18 @@ last=$(iconv -f cp1251 -t utf-8 Murvik.txt | tail -n 1 | tr -d '\r')
 [ "$last" = 'https://новая.example Новая' ] || { echo "FAIL: the file ends in '$last'"; exit 1; }
 count=$(wine "$probe" text Label2 | tr -d '\r')
 [ "$count" = 'Ссылок: 3' ] || { echo "FAIL: count shows '$count'"; exit 1; }
+
+# "Удалить запись" while another program reads the list and lets nobody
+# remove it: the error box, titled with the program's name, says so; the
+# file and the list keep their lines.
+read -r x y < <(wine "$probe" line 0 | tr -d '\r')
+xdotool mousemove "$x" "$y" click 1
+before=$(cat Murvik.txt)
+box=$(wine "$probe" click-holding Button8 Murvik.txt | tr -d '\r')
+[ "$box" = $'Лимварь\nI/O error 32.\nicon' ] || { echo "FAIL: the error box showed '$box'"; exit 1; }
+[ "$(cat Murvik.txt)" = "$before" ] || { echo "FAIL: the file changed"; exit 1; }
+count=$(wine "$probe" text Label2 | tr -d '\r')
+[ "$count" = 'Ссылок: 3' ] || { echo "FAIL: after the error the count shows '$count'"; exit 1; }
 
 # Esc closes the window, and the program ends.
 read -r x y < <(wine "$probe" where Button2 | tr -d '\r')

@@ -5,12 +5,14 @@
 // hold and what lands in the file are checked.
 #include "form/layout.h"
 #include "links/codepage.h"
+#include "win32/app_icon.h"
 #include "win32/main_window.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -158,6 +160,220 @@ TEST_F(Win32FaceTest, ControlsSitWhereTheLayoutPutsThemInTabOrder) {
         at = GetNextDlgTabItem(f.hwnd(), at, FALSE);
         EXPECT_EQ(at, f.control(layout::tabStop(order).name)) << order;
     }
+}
+
+// The pixels of an icon as drawn on white, and its size.
+struct IconImage {
+    int size = 0;
+    std::vector<COLORREF> pixels;
+    COLORREF at(int x, int y) const { return pixels[static_cast<std::size_t>(y * size + x)]; }
+};
+
+IconImage draw(HICON icon) {
+    IconImage image;
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info))
+        return image;
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    image.size = bitmap.bmWidth;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, image.size, image.size);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    const RECT all{0, 0, image.size, image.size};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DrawIconEx(dc, 0, 0, icon, image.size, image.size, 0, nullptr, DI_NORMAL);
+    for (int y = 0; y < image.size; ++y)
+        for (int x = 0; x < image.size; ++x)
+            image.pixels.push_back(GetPixel(dc, x, y));
+    SelectObject(dc, old);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+    return image;
+}
+
+constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255),
+                   kLightGrey = RGB(192, 192, 192), kDarkGrey = RGB(128, 128, 128);
+
+// The tile at any size: black outline, white top-left edge, dark grey
+// bottom-right edge, the plus sign's light grey face in the middle.
+void expectTile(const IconImage& image) {
+    const int n = image.size, unit = n / 32, middle = n / 2;
+    EXPECT_EQ(image.at(0, middle), kBlack) << n;
+    EXPECT_EQ(image.at(unit, middle / 2), kWhite) << n;
+    EXPECT_EQ(image.at(n - 1 - unit, middle / 2), kDarkGrey) << n;
+    EXPECT_EQ(image.at(middle, middle), kLightGrey) << n;
+}
+
+TEST_F(Win32FaceTest, TheWindowShowsTheProgramsIconAtTheSystemsSizes) {
+    Win32Form1& f = start("");
+    const UINT dpi = GetDpiForWindow(f.hwnd());
+    const IconImage big =
+        draw(reinterpret_cast<HICON>(SendMessageW(f.hwnd(), WM_GETICON, ICON_BIG, 0)));
+    const IconImage small =
+        draw(reinterpret_cast<HICON>(SendMessageW(f.hwnd(), WM_GETICON, ICON_SMALL, 0)));
+    ASSERT_EQ(big.size, GetSystemMetricsForDpi(SM_CXICON, dpi));
+    ASSERT_EQ(small.size, GetSystemMetricsForDpi(SM_CXSMICON, dpi));
+    if (big.size % 32 == 0)
+        expectTile(big);
+    EXPECT_EQ(small.at(small.size / 2, small.size / 2), kLightGrey);
+    // The class's icon, for the windows that ask the class.
+    EXPECT_TRUE(GetClassLongPtrW(f.hwnd(), GCLP_HICON));
+    EXPECT_TRUE(GetClassLongPtrW(f.hwnd(), GCLP_HICONSM));
+}
+
+// The icon as limvar.exe carries it: its first icon, in four sizes.
+TEST(ProgramIcon, TheExecutableCarriesTheIconAt16_32_48And256Pixels) {
+    HMODULE exe = LoadLibraryExW(LIMVAR_EXE, nullptr,
+                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_TRUE(exe) << GetLastError();
+    std::vector<ULONG_PTR> groups;
+    EnumResourceNamesW(
+        exe, RT_GROUP_ICON,
+        [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR into) -> BOOL {
+            reinterpret_cast<std::vector<ULONG_PTR>*>(into)->push_back(
+                reinterpret_cast<ULONG_PTR>(name));
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&groups));
+    ASSERT_FALSE(groups.empty());
+    EXPECT_EQ(groups.front(), static_cast<ULONG_PTR>(IDI_LIMVAR));
+
+    // The group's directory: a header of three WORDs, then one entry of 14
+    // bytes an image, its width first (0 for 256).
+    HRSRC found = FindResourceW(exe, MAKEINTRESOURCEW(IDI_LIMVAR), RT_GROUP_ICON);
+    ASSERT_TRUE(found);
+    const auto* group = static_cast<const BYTE*>(LockResource(LoadResource(exe, found)));
+    ASSERT_TRUE(group);
+    const int count = group[4] | group[5] << 8;
+    std::vector<int> widths;
+    for (int i = 0; i < count; ++i) {
+        const int width = group[6 + 14 * i];
+        widths.push_back(width == 0 ? 256 : width);
+    }
+    EXPECT_EQ(widths, (std::vector<int>{16, 32, 48, 256}));
+
+    for (int size : {16, 32, 48, 256}) {
+        HICON icon = static_cast<HICON>(
+            LoadImageW(exe, MAKEINTRESOURCEW(IDI_LIMVAR), IMAGE_ICON, size, size, 0));
+        const IconImage image = draw(icon);
+        EXPECT_EQ(image.size, size);
+        if (image.size == size && size % 32 == 0)
+            expectTile(image);
+        DestroyIcon(icon);
+    }
+    FreeLibrary(exe);
+}
+
+TEST_F(Win32FaceTest, OpenIsInTheBoldFontOfItsOwnSizeInTheWindowsFace) {
+    Win32Form1& f = start("");
+    const int dpi = static_cast<int>(GetDpiForWindow(f.hwnd()));
+    auto font = [](HWND hwnd) {
+        LOGFONTW lf{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+        return lf;
+    };
+    const LOGFONTW open = font(f.Button7.hwnd), close = font(f.Button2.hwnd);
+    EXPECT_EQ(open.lfWeight, FW_BOLD);
+    EXPECT_EQ(open.lfHeight, -MulDiv(13, dpi, 96));
+    EXPECT_EQ(std::wstring(open.lfFaceName), windowFontFace());
+    EXPECT_EQ(close.lfWeight, FW_NORMAL);
+    EXPECT_EQ(close.lfHeight, -MulDiv(layout::kFontHeight, dpi, 96));
+    EXPECT_EQ(std::wstring(close.lfFaceName), windowFontFace());
+}
+
+// What the error box showed, read from the real box while it was open.
+struct SeenBox {
+    std::string title, text;
+    bool errorIcon = false;
+    std::vector<std::string> buttons;
+};
+SeenBox seenBox;
+
+// Called by the box's own message loop until the box is there; reads it and
+// presses its OK.
+void CALLBACK readAndCloseBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM found) -> BOOL {
+            wchar_t name[16] = {};
+            GetClassNameW(hwnd, name, static_cast<int>(std::size(name)));
+            if (std::wstring(name) != L"#32770" || !IsWindowVisible(hwnd))
+                return TRUE;
+            *reinterpret_cast<HWND*>(found) = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&box));
+    if (!box)
+        return;
+    KillTimer(nullptr, timer);
+    seenBox.title = utf8(box);
+    HICON error = LoadIconW(nullptr, IDI_ERROR);
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t name[16] = {};
+        GetClassNameW(c, name, static_cast<int>(std::size(name)));
+        const std::wstring kind(name);
+        const LONG style = GetWindowLongW(c, GWL_STYLE);
+        if (_wcsicmp(kind.c_str(), L"Static") == 0 && (style & SS_TYPEMASK) == SS_ICON)
+            seenBox.errorIcon =
+                reinterpret_cast<HICON>(SendMessageW(c, STM_GETICON, 0, 0)) == error;
+        else if (_wcsicmp(kind.c_str(), L"Static") == 0 && GetWindowTextLengthW(c) > 0)
+            seenBox.text = utf8(c);
+        else if (_wcsicmp(kind.c_str(), L"Button") == 0 && IsWindowVisible(c))
+            seenBox.buttons.push_back(utf8(c));
+    }
+    SendMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+class Win32ErrorBox : public Win32FaceTest {
+protected:
+    void SetUp() override {
+        Win32FaceTest::SetUp();
+        seenBox = {};
+        timer_ = SetTimer(nullptr, 0, 20, readAndCloseBox);
+    }
+    void TearDown() override {
+        KillTimer(nullptr, timer_);
+        Win32FaceTest::TearDown();
+    }
+
+private:
+    UINT_PTR timer_ = 0;
+};
+
+TEST_F(Win32ErrorBox, AListThatCannotBeOpenedIsReportedInTheBoxBeforeTheWindowOpens) {
+    std::filesystem::create_directory(dir.path() + "/Murvik.txt");
+    auto form = std::make_unique<Win32Form1>();
+    EXPECT_EQ(seenBox.title, "Лимварь");
+    EXPECT_EQ(seenBox.text, "File access denied.");
+    EXPECT_TRUE(seenBox.errorIcon);
+    EXPECT_EQ(seenBox.buttons, std::vector<std::string>{"OK"});
+    EXPECT_FALSE(IsWindowVisible(form->hwnd()));
+    EXPECT_EQ(SendMessageW(form->ListBox1.hwnd, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(utf8(form->Label2.hwnd), "");
+}
+
+TEST_F(Win32ErrorBox, ADeleteThatCannotReplaceTheListShowsItsErrorAndKeepsTheFile) {
+    Win32Form1& f = start("a\r\nb\r\n");
+    clickLine(1);
+    // Another program reads the list and lets nobody remove it meanwhile.
+    HANDLE reader = CreateFileW(L"Murvik.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    SendMessageW(f.Button8.hwnd, BM_CLICK, 0, 0);
+    CloseHandle(reader);
+    EXPECT_EQ(seenBox.title, "Лимварь");
+    EXPECT_EQ(seenBox.text, "I/O error 32."); // held by another program
+    EXPECT_TRUE(seenBox.errorIcon);
+    EXPECT_EQ(seenBox.buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(fileText(dir.path() + "/Murvik.txt"), "a\r\nb\r\n");
+    EXPECT_EQ(SendMessageW(f.ListBox1.hwnd, LB_GETCOUNT, 0, 0), 2);
+    EXPECT_TRUE(f.hwnd());
 }
 
 } // namespace

@@ -7,6 +7,12 @@
 //   win32_probe line N                 prints the screen point in line N
 //   win32_probe where NAME             prints the screen point in the control
 //   win32_probe gone                   until the window is gone
+//   win32_probe click-holding NAME FILE
+//                                      BM_CLICK while FILE is open in a
+//                                      reader that lets nobody remove it;
+//                                      prints the error box's title, its
+//                                      text and "icon" when it shows one,
+//                                      then presses its OK
 // The control names are those of form/layout.h; a control's identifier is
 // its place in that table plus 100, as the window gives it.
 #include "form/layout.h"
@@ -14,6 +20,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <windows.h>
 
@@ -47,6 +54,58 @@ bool waitFor(bool present) {
     return false;
 }
 
+// The program's visible dialog box (its message box), or nothing.
+HWND messageBox(HWND window) {
+    struct Search {
+        DWORD process;
+        HWND found;
+    } search{0, nullptr};
+    GetWindowThreadProcessId(window, &search.process);
+    EnumWindows(
+        [](HWND hwnd, LPARAM into) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(into);
+            DWORD process = 0;
+            GetWindowThreadProcessId(hwnd, &process);
+            wchar_t name[16] = {};
+            GetClassNameW(hwnd, name, static_cast<int>(std::size(name)));
+            if (process != s->process || std::wcscmp(name, L"#32770") != 0 ||
+                !IsWindowVisible(hwnd))
+                return TRUE;
+            s->found = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string textOf(HWND hwnd) {
+    wchar_t buffer[4096] = {};
+    // GetWindowTextW would give another process's EDIT its caption at
+    // creation, not its text.
+    SendMessageW(hwnd, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer));
+    return limvar::utf16ToUtf8(reinterpret_cast<const char16_t*>(buffer));
+}
+
+// Prints the box's title, its text and whether it shows an icon, one to a
+// line, and presses OK.
+void readAndClose(HWND box) {
+    std::string text;
+    bool icon = false;
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t name[16] = {};
+        GetClassNameW(c, name, static_cast<int>(std::size(name)));
+        if (_wcsicmp(name, L"Static") != 0)
+            continue;
+        if ((GetWindowLongW(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            icon = SendMessageW(c, STM_GETICON, 0, 0) != 0;
+        else if (const std::string t = textOf(c); !t.empty())
+            text = t;
+    }
+    std::printf("%s\n%s\n%s\n", textOf(box).c_str(), text.c_str(), icon ? "icon" : "no icon");
+    std::fflush(stdout);
+    SendMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -77,12 +136,23 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (command == "text") {
-        wchar_t buffer[4096] = {};
-        // GetWindowTextW would give another process's EDIT its caption at
-        // creation, not its text.
-        SendMessageW(control, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer));
-        std::printf("%s\n", limvar::utf16ToUtf8(reinterpret_cast<const char16_t*>(buffer)).c_str());
+        std::printf("%s\n", textOf(control).c_str());
         return 0;
+    }
+    if (command == "click-holding" && argc > 3) {
+        HANDLE reader = CreateFileA(argv[3], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (reader == INVALID_HANDLE_VALUE)
+            return 1;
+        // Posted: the click's handler stays in the box until it is closed.
+        PostMessageW(control, BM_CLICK, 0, 0);
+        HWND box = nullptr;
+        for (int i = 0; i < 1200 && !(box = messageBox(window)); ++i)
+            Sleep(50);
+        if (box)
+            readAndClose(box);
+        CloseHandle(reader);
+        return box ? 0 : 1;
     }
     if (command == "settext" && argc > 3) {
         // The text as the system passed it, not through the ANSI code page.

@@ -1,7 +1,13 @@
-// The program's icon, drawn in code: a raised light grey tile bearing a
-// light grey plus sign outlined in black, at 32 × 32 or 16 × 16.
+// The program's icon: the resource IDI_LIMVAR of the executable, made at
+// build time from the project's one SVG at 16, 32, 48 and 256 pixels.
 #pragma once
 
+#define IDI_LIMVAR 1
+
+#ifndef RC_INVOKED
 #include <windows.h>
 
+// The image of the icon nearest the size (pixels, square), from the
+// program's own resources; shared, never destroyed.
 HICON appIcon(int size);
+#endif

@@ -85,8 +85,8 @@ Win32Form1::Win32Form1(std::string arguments) {
         wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1); // clBtnFace
         wc.lpszClassName = kWindowClass;
-        wc.hIcon = appIcon(32);
-        wc.hIconSm = appIcon(16);
+        wc.hIcon = appIcon(GetSystemMetrics(SM_CXICON));
+        wc.hIconSm = appIcon(GetSystemMetrics(SM_CXSMICON));
         return RegisterClassExW(&wc) != 0;
     }();
     (void)registered;
@@ -230,6 +230,11 @@ void Win32Form1::applyDpi(UINT dpi) {
         fonts_[i] = font;
     }
     SendMessageW(ListBox1.hwnd, LB_SETITEMHEIGHT, 0, scaled(kItemHeight));
+    // The title bar's and the taskbar's icons, drawn for this DPI.
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG,
+                 reinterpret_cast<LPARAM>(appIcon(GetSystemMetricsForDpi(SM_CXICON, dpi_))));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(appIcon(GetSystemMetricsForDpi(SM_CXSMICON, dpi_))));
 
     // The client area under the menu: 408 × 320 at 96 dpi. The frame is
     // computed, then corrected by what the client area turned out to be.
