@@ -2,86 +2,15 @@
 
 #include "platform/process.h"
 
-#include <cctype>
-#include <filesystem>
-#include <system_error>
-
 namespace limvar {
 
-namespace {
-
-bool startsWith(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
-
-// "scheme:" at the very start: a letter, then letters, digits, "+", "-" or
-// "."; its length, 0 when there is none. A single letter is a Windows drive
-// ("C:\", "C:/"), never a scheme.
-std::size_t schemeLength(const std::string& target) {
-    if (target.empty() || !std::isalpha(static_cast<unsigned char>(target[0])))
-        return 0;
-    std::size_t i = 1;
-    while (i < target.size() && (std::isalnum(static_cast<unsigned char>(target[i])) ||
-                                 target[i] == '+' || target[i] == '-' || target[i] == '.'))
-        ++i;
-    if (i < 2 || i >= target.size() || target[i] != ':')
-        return 0;
-    return i + 1;
-}
-
-// A web address or another URI: "scheme://...", or one of the schemes that
-// take no "//". It goes out as it is, whatever stands in the current folder
-// under a name like "https:".
-bool isUri(const std::string& target) {
-    std::size_t length = schemeLength(target);
-    if (length == 0)
-        return false;
-    if (target.compare(length, 2, "//") == 0)
-        return true;
-    std::string scheme = target.substr(0, length);
-    for (char& c : scheme)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* known : {"mailto:", "news:", "file:", "tel:", "magnet:", "urn:", "about:"})
-        if (scheme == known)
-            return true;
-    return false;
-}
-
-// The one argument xdg-open gets. xdg-open refuses every argument that
-// begins with "-" and acts on "--help", "--manual" and "--version"; it has no
-// "--" to end its options, and the programs it hands the target to (gio,
-// kde-open, the browser) read options too. So a target never reaches it with
-// a leading "-", and the text of the target stays whole inside the argument.
-std::string openerArgument(const std::string& target) {
-    if (isUri(target))
-        return target;
-    std::error_code error;
-    // An existing local path opens as that file or folder: made absolute, a
-    // leading "-" or a colon in the name ("a:b.txt") cannot pass for an
-    // option or a scheme.
-    if (!target.empty() && std::filesystem::exists(target, error)) {
-        std::filesystem::path absolute = std::filesystem::absolute(target, error);
-        if (!error)
-            return absolute.string();
-    }
-    // The Windows shell opens "www." and "ftp." addresses without a scheme
-    // as web addresses; xdg-open would take them for file names. What
-    // follows (a "://" inside a query) does not matter.
-    if (startsWith(target, "www."))
-        return "http://" + target;
-    if (startsWith(target, "ftp."))
-        return "ftp://" + target;
-    // No scheme and no absolute path begins with "-": such a target is a
-    // name in the current directory, and "./" names the same thing.
-    if (startsWith(target, "-"))
-        return "./" + target;
-    return target;
-}
-
-} // namespace
-
+// xdg-open refuses every argument that begins with "-" and acts on
+// "--help", "--manual" and "--version"; it has no "--" to end its options,
+// and the programs it hands the target to (gio, kde-open, the browser) read
+// options too. openerTarget never begins with "-", and the text of the
+// target stays whole inside the one argument.
 void openWithShell(const std::string& target) {
-    spawnDetached({"xdg-open", openerArgument(target)});
+    spawnDetached({"xdg-open", openerTarget(target)});
 }
 
 } // namespace limvar

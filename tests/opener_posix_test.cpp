@@ -1,8 +1,8 @@
-// Opening with the desktop's opener (xdg-open, POSIX only; Windows hands
-// the target to its shell as it is): exactly one argument, the whole
-// target, never a shell and never an option.
+// Opening with the desktop's opener (xdg-open): exactly one argument, the
+// whole target, never a shell and never an option.
 #include "platform/opener.h"
 #include "tests/fake_opener.h"
+#include "tests/opener_cases.h"
 #include "tests/temp_dir.h"
 
 #include <filesystem>
@@ -12,16 +12,6 @@
 using ::testing::ElementsAre;
 
 namespace {
-
-struct OpenCase {
-    const char* name;
-    std::string target;
-    std::string received;
-};
-
-void PrintTo(const OpenCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class OpenWithShell : public ::testing::TestWithParam<OpenCase> {
 protected:
@@ -35,30 +25,8 @@ TEST_P(OpenWithShell, TheOpenerGetsOneArgument) {
     EXPECT_FALSE(std::filesystem::exists("pwned")) << "a shell ran the target";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, OpenWithShell,
-    ::testing::Values(
-        OpenCase{"WebAddress", "http://example.org/a?b=1&c=2#x", "http://example.org/a?b=1&c=2#x"},
-        OpenCase{"CommandSubstitution", "http://e.org/$(touch pwned)",
-                 "http://e.org/$(touch pwned)"},
-        OpenCase{"Backticks", "`touch pwned`", "`touch pwned`"},
-        OpenCase{"Semicolon", "a; touch pwned", "a; touch pwned"},
-        OpenCase{"Quotes", "it's \"quoted\" 'twice'", "it's \"quoted\" 'twice'"},
-        OpenCase{"Cyrillic", "http://пример.рф/путь и имя", "http://пример.рф/путь и имя"},
-        OpenCase{"Empty", "", ""},
-        OpenCase{"WwwGetsHttp", "www.example.org/x", "http://www.example.org/x"},
-        OpenCase{"FtpGetsFtp", "ftp.example.org", "ftp://ftp.example.org"},
-        OpenCase{"WwwWithSchemeStays", "https://www.example.org", "https://www.example.org"},
-        OpenCase{"LeadingDashIsNoOption", "-rf $(touch pwned)", "./-rf $(touch pwned)"},
-        OpenCase{"HelpIsNoOption", "--help", "./--help"},
-        OpenCase{"WindowsPathStays", "C:\\Program Files", "C:\\Program Files"},
-        OpenCase{"WwwWithASchemeInItsQuery", "www.google.com/url?q=https://x",
-                 "http://www.google.com/url?q=https://x"},
-        OpenCase{"FtpWithASchemeInItsPath", "ftp.example.org/?from=ftp://y",
-                 "ftp://ftp.example.org/?from=ftp://y"},
-        OpenCase{"WwwWithAPort", "www.example.org:8080/a", "http://www.example.org:8080/a"},
-        OpenCase{"SchemeInTheMiddleIsNoScheme", "go to https://x", "go to https://x"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Targets, OpenWithShell, ::testing::ValuesIn(kOpenCases),
+                         [](const auto& info) { return info.param.name; });
 
 class OpenLocalPath : public ::testing::Test {
 protected:
