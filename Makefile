@@ -23,7 +23,7 @@ DEB_PACKAGES = dpkg-dev file lintian
 RUN_DIR ?= $(HOME)/limvar
 
 .PHONY: deps deps-test deps-deb deps-windows build run test deb test-windows windows windows-e2e \
-        windows-zip bench check-asan fuzz format check-format clean
+        windows-bench windows-zip bench check-asan fuzz format check-format clean
 
 # The cross build for Windows and Wine to run its tests.
 WINDOWS_PACKAGES = cmake make ccache g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
@@ -72,6 +72,12 @@ windows: deps-windows
 windows-e2e: windows
 	cmake --build $(WINDOWS_FACE_BUILD) -j $(JOBS) --target win32_probe test_win32_face
 	cd $(WINDOWS_FACE_BUILD) && ctest --output-on-failure -R "e2e_win32|test_win32_face"
+
+# The Windows program's start-up under Wine, an empty list against 50,001
+# lines (bench/wine_startup.sh): medians of paired fresh starts.
+windows-bench: windows
+	cmake --build $(WINDOWS_FACE_BUILD) -j $(JOBS) --target win32_probe
+	bench/wine_startup.sh $(WINDOWS_FACE_BUILD)/limvar.exe $(WINDOWS_FACE_BUILD)/tests/win32_probe.exe 15
 
 # The exe, the README and the licence (when the repository has one) in one
 # zip.

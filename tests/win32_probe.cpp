@@ -13,6 +13,10 @@
 //                                      prints the error box's title, its
 //                                      text and "icon" when it shows one,
 //                                      then presses its OK
+//   win32_probe start-painted PROGRAM  starts PROGRAM in the current folder,
+//                                      prints the milliseconds until its
+//                                      window and count line are painted,
+//                                      and closes it
 // The control names are those of form/layout.h; a control's identifier is
 // its place in that table plus 100, as the window gives it.
 #include "form/layout.h"
@@ -54,13 +58,13 @@ bool waitFor(bool present) {
     return false;
 }
 
-// The program's visible dialog box (its message box), or nothing.
-HWND messageBox(HWND window) {
+// A visible top-level window of the class in the process, or nothing.
+HWND visibleWindow(DWORD process, const wchar_t* className) {
     struct Search {
         DWORD process;
+        const wchar_t* className;
         HWND found;
-    } search{0, nullptr};
-    GetWindowThreadProcessId(window, &search.process);
+    } search{process, className, nullptr};
     EnumWindows(
         [](HWND hwnd, LPARAM into) -> BOOL {
             auto* s = reinterpret_cast<Search*>(into);
@@ -68,7 +72,7 @@ HWND messageBox(HWND window) {
             GetWindowThreadProcessId(hwnd, &process);
             wchar_t name[16] = {};
             GetClassNameW(hwnd, name, static_cast<int>(std::size(name)));
-            if (process != s->process || std::wcscmp(name, L"#32770") != 0 ||
+            if (process != s->process || std::wcscmp(name, s->className) != 0 ||
                 !IsWindowVisible(hwnd))
                 return TRUE;
             s->found = hwnd;
@@ -76,6 +80,13 @@ HWND messageBox(HWND window) {
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+// The program's message box, or nothing.
+HWND messageBox(HWND window) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    return visibleWindow(process, L"#32770");
 }
 
 std::string textOf(HWND hwnd) {
@@ -106,12 +117,66 @@ void readAndClose(HWND box) {
     SendMessageW(box, WM_COMMAND, IDOK, 0);
 }
 
+// Shown, with the count line written and nothing of the window, the count
+// line or the list left to paint.
+bool painted(HWND window) {
+    HWND count = child(window, "Label2");
+    if (!count || GetWindowTextLengthW(count) == 0)
+        return false;
+    for (HWND part : {window, count, child(window, "ListBox1")})
+        if (GetUpdateRect(part, nullptr, FALSE))
+            return false;
+    return true;
+}
+
+// Starts the program in the current folder; prints the milliseconds from
+// the start until its window is painted, then closes it.
+int startPainted(const wchar_t* program) {
+    std::wstring commandLine = L"\"" + std::wstring(program) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    LARGE_INTEGER frequency, begin, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&begin);
+    if (!CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started))
+        return 1;
+    HWND window = nullptr;
+    // Looked at every millisecond, for at most a minute: the caller's own
+    // time limit is the real bound.
+    for (int i = 0; i < 60'000 && !(window && painted(window)); ++i) {
+        if (WaitForSingleObject(started.hProcess, 1) == WAIT_OBJECT_0)
+            break;
+        window = visibleWindow(started.dwProcessId, L"TForm1");
+    }
+    QueryPerformanceCounter(&end);
+    const bool done = window && painted(window);
+    if (done)
+        std::printf("%.1f\n", 1000.0 * static_cast<double>(end.QuadPart - begin.QuadPart) /
+                                  static_cast<double>(frequency.QuadPart));
+    if (window)
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    WaitForSingleObject(started.hProcess, 60'000);
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    return done ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2)
         return 2;
     const std::string command = argv[1];
+    if (command == "start-painted" && argc > 2) {
+        // The path as the system passed it, not through the ANSI code page.
+        int count = 0;
+        wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+        const int status = wide && count > 2 ? startPainted(wide[2]) : 1;
+        LocalFree(wide);
+        return status;
+    }
     if (command == "wait")
         return waitFor(true) ? 0 : 1;
     if (command == "gone")
