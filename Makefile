@@ -27,7 +27,7 @@ RUN_DIR ?= $(HOME)/limvar
 
 # The cross build for Windows and Wine to run its tests.
 WINDOWS_PACKAGES = cmake make ccache g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
-                   googletest zip librsvg2-bin icoutils
+                   googletest zip librsvg2-bin icoutils fonts-wine
 WINDOWS_BUILD ?= build-win
 
 # Installs the Debian packages of $(1) that are missing.

@@ -26,7 +26,9 @@ awk 'BEGIN { for (i = 0; i < 50001; i++)
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX=${WINEPREFIX:-$(dirname "$program")/wine-prefix}
 source "$here/../tests/start_xvfb.sh"
+source "$here/../tests/wine_fonts.sh"
 start_xvfb
+wine_fonts
 exe=$(winepath -w "$program" | tr -d '\r')
 
 # One start in the folder: its milliseconds.

@@ -22,7 +22,9 @@ printf 'https://example.org \xcf\xf0\xe8\xec\xe5\xf0\r\nC:\\Docs*2024 \xc4\xee\x
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX=${WINEPREFIX:-$(dirname "$program")/wine-prefix}
 source "$here/start_xvfb.sh"
+source "$here/wine_fonts.sh"
 start_xvfb
+wine_fonts
 wine "$program" &
 app_pid=$!
 wine "$probe" wait || { echo "FAIL: no window"; exit 1; }

@@ -286,6 +286,21 @@ TEST_F(Win32FaceTest, OpenIsInTheBoldFontOfItsOwnSizeInTheWindowsFace) {
     EXPECT_EQ(std::wstring(close.lfFaceName), windowFontFace());
 }
 
+TEST_F(Win32FaceTest, CaptionsAreDrawnInTheChosenFaceWithItsCyrillicLetters) {
+    Win32Form1& f = start("");
+    for (HWND control : {f.Button2.hwnd, f.Button7.hwnd, f.Label3.hwnd}) {
+        HDC dc = GetDC(control);
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        EXPECT_EQ(GetTextCharset(dc), RUSSIAN_CHARSET);
+        EXPECT_EQ(std::wstring(face), windowFontFace()) << "the font mapper chose another face";
+        SelectObject(dc, old);
+        ReleaseDC(control, dc);
+    }
+}
+
 // What the error box showed, read from the real box while it was open.
 struct SeenBox {
     std::string title, text;

@@ -10,5 +10,7 @@ trap 'kill $xvfb_pid 2>/dev/null' EXIT
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX=${WINEPREFIX:-$(dirname "$program")/wine-prefix}
 source "$here/start_xvfb.sh"
+source "$here/wine_fonts.sh"
 start_xvfb
+wine_fonts
 wine "$program" "$@"

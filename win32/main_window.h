@@ -81,6 +81,6 @@ private:
     std::unique_ptr<TForm1> form_;
 };
 
-// The face of the window's font: "MS Sans Serif" where the system has it,
-// else "Microsoft Sans Serif", else "MS Shell Dlg".
+// The face of the window's font: "MS Sans Serif" where the system has it
+// with Cyrillic letters, else "Microsoft Sans Serif", else "MS Shell Dlg".
 std::wstring windowFontFace();
