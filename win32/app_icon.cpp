@@ -2,5 +2,5 @@
 
 HICON appIcon(int size) {
     return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_LIMVAR),
-                                         IMAGE_ICON, size, size, LR_SHARED));
+                                         IMAGE_ICON, size, size, 0));
 }

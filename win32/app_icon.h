@@ -8,6 +8,6 @@
 #include <windows.h>
 
 // The image of the icon nearest the size (pixels, square), from the
-// program's own resources; shared, never destroyed.
+// program's own resources; the caller destroys it (DestroyIcon).
 HICON appIcon(int size);
 #endif

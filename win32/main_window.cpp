@@ -87,6 +87,7 @@ Win32Form1::Win32Form1(std::string arguments) {
         wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1); // clBtnFace
         wc.lpszClassName = kWindowClass;
+        // The class's icons stay for the life of the process.
         wc.hIcon = appIcon(GetSystemMetrics(SM_CXICON));
         wc.hIconSm = appIcon(GetSystemMetrics(SM_CXSMICON));
         return RegisterClassExW(&wc) != 0;
@@ -121,6 +122,9 @@ Win32Form1::~Win32Form1() {
     for (HFONT f : fonts_)
         if (f)
             DeleteObject(f);
+    for (HICON icon : icons_)
+        if (icon)
+            DestroyIcon(icon);
 }
 
 std::array<Win32Button*, 9> Win32Form1::buttons() {
@@ -232,11 +236,17 @@ void Win32Form1::applyDpi(UINT dpi) {
         fonts_[i] = font;
     }
     SendMessageW(ListBox1.hwnd, LB_SETITEMHEIGHT, 0, scaled(kItemHeight));
-    // The title bar's and the taskbar's icons, drawn for this DPI.
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG,
-                 reinterpret_cast<LPARAM>(appIcon(GetSystemMetricsForDpi(SM_CXICON, dpi_))));
-    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(appIcon(GetSystemMetricsForDpi(SM_CXSMICON, dpi_))));
+    // The title bar's and the taskbar's icons, drawn for this DPI; the
+    // ones they replace go.
+    const HICON icons[] = {appIcon(GetSystemMetricsForDpi(SM_CXICON, dpi_)),
+                           appIcon(GetSystemMetricsForDpi(SM_CXSMICON, dpi_))};
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons[0]));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icons[1]));
+    for (std::size_t i = 0; i < std::size(icons_); ++i) {
+        if (icons_[i])
+            DestroyIcon(icons_[i]);
+        icons_[i] = icons[i];
+    }
 
     // The client area under the menu: 408 × 320 at 96 dpi. The frame is
     // computed, then corrected by what the client area turned out to be.

@@ -76,6 +76,7 @@ private:
     HWND toolTip_ = nullptr;
     HWND controls_[std::size(layout::kControls)] = {};
     HFONT fonts_[std::size(layout::kControls)] = {};
+    HICON icons_[2] = {};        // the window's big and small icons
     HBRUSH infoBrush_ = nullptr; // the box's clInfoBk
     UINT dpi_ = 96;
     std::unique_ptr<TForm1> form_;
