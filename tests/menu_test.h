@@ -1,8 +1,8 @@
 // The tests of the items of "Сеть" and "Прочее": the window started in a
-// fresh folder, the items by their design names, and the dial-up setup put
-// back after each test. On Linux: the pages go to a recording xdg-open, the
-// companions are small scripts, the links are stand-in pppd processes
-// under a run directory of the test's own.
+// fresh folder, the items by their design names, the companions that
+// record how they were started, and the dial-up setup put back after each
+// test. On Linux the pages go to a recording xdg-open and the links are
+// stand-in pppd processes under a run directory of the test's own.
 #pragma once
 
 #include "net/dialup.h"
@@ -43,7 +43,20 @@ protected:
 
     std::filesystem::path bin = dir.path() / "bin";
     std::filesystem::path started = dir.path() / "started";
+
+    // A companion at that path that records how it was started into
+    // started: on Linux a script, on Windows the recording program.
+    void placeCompanion(const std::filesystem::path& at) {
 #ifdef _WIN32
+        std::filesystem::copy_file(LIMVAR_RECORDING_PROGRAM, at);
+#else
+        writeRecorder(at, started);
+#endif
+    }
+
+#ifdef _WIN32
+    ScopedEnv path{"PATH", fsName(bin)};
+    ScopedEnv recordTo{"LIMVAR_TEST_RECORD", fsName(started)};
     // What the fake dial-up library was asked, and how it answers.
     std::string calls = (dir.path() / "calls").string();
     ScopedEnv callLog{"FAKE_RAS_LOG", calls};
