@@ -67,11 +67,12 @@ windows: deps-windows
 	  -DCMAKE_BUILD_TYPE=Release -DLIMVAR_WERROR=ON
 	cmake --build $(WINDOWS_FACE_BUILD) -j $(JOBS) --target limvar
 
-# The Windows program under Wine and Xvfb: the form over the Win32 face, and
-# limvar.exe worked from outside through the Win32 API.
+# The Windows program under Wine and Xvfb: limvar.exe worked from outside
+# through the Win32 API. (The form over the Win32 face is tested headless
+# in `make test-windows`.)
 windows-e2e: windows
-	cmake --build $(WINDOWS_FACE_BUILD) -j $(JOBS) --target win32_probe test_win32_face
-	cd $(WINDOWS_FACE_BUILD) && ctest --output-on-failure -R "e2e_win32|test_win32_face"
+	cmake --build $(WINDOWS_FACE_BUILD) -j $(JOBS) --target win32_probe
+	cd $(WINDOWS_FACE_BUILD) && ctest --output-on-failure -R "^e2e_win32$$"
 
 # The Windows program's start-up under Wine, an empty list against 50,001
 # lines (bench/wine_startup.sh): medians of paired fresh starts.
@@ -111,11 +112,13 @@ deb: deps-deb
 	cd build-deb && cpack -G DEB
 	lintian --fail-on error --info build-deb/limvar_*.deb
 
-# The core and its tests cross-built for 64-bit Windows, the tests run under
-# Wine (tests/wine_ctest.sh).
+# The core, the form and the Win32 face with their tests cross-built for
+# 64-bit Windows, the tests run under Wine with no display
+# (tests/wine_ctest.sh); the end-to-end test of the program in an X server
+# is `make windows-e2e`'s.
 test-windows: deps-windows
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DLIMVAR_CORE_ONLY=ON -DLIMVAR_BENCH=OFF -DLIMVAR_TESTS=ON -DLIMVAR_WIN32_FACE=OFF
+	  -DLIMVAR_CORE_ONLY=ON -DLIMVAR_BENCH=OFF -DLIMVAR_TESTS=ON -DLIMVAR_WIN32_FACE=ON
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	tests/wine_ctest.sh $(WINDOWS_BUILD) $(JOBS)
 

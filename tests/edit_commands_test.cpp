@@ -1,42 +1,20 @@
-// "Добавить", "Сделать BAK" and "Удалить запись" on the window in memory: what the
-// user sees, and what lands in the list file and its copies.
+// "Добавить", "Сделать BAK" and "Удалить запись": what the user sees, and
+// what lands in the list file and its copies.
 #include "links/codepage.h"
 #include "platform/clock.h"
-#include "tests/file_permissions.h"
-#include "tests/file_size_limit.h"
-#include "tests/form_fixture.h"
+#include "tests/edit_test.h"
+#include "tests/held_file.h"
+#include "tests/read_only_file.h"
+#include "tests/wine.h"
 
-#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <set>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace std::string_literals;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::UnorderedElementsAre;
-
-namespace {
-
-const std::string kFarTail = "\x1A" + std::string(200, 't'); // a Ctrl-Z far from the end
-
-const std::string kCannotStore = std::string("Эти символы нельзя сохранить в файле!");
-const std::string kNoBackup = std::string("Нет копии Murvik.bak, запись не удалена!");
-const std::string kNothingSelected = std::string("А удалять-то что?! Ни хуя не отмечено!");
-const std::string kChangedElsewhere = std::string("Файл изменён, нажмите «Показать Все»");
-
-} // namespace
-
-class EditTest : public FormTest {
-protected:
-    void add(const std::string& text) {
-        type(text);
-        press(form().Button3);
-    }
-};
 
 // ---- Добавить ----
 
@@ -181,29 +159,10 @@ TEST_F(EditTest, AClickedAddressAddedAgainKeepsItsBytes) {
     EXPECT_EQ(beeps(), 2) << "a long text, and no space to keep in the box";
 }
 
-TEST_F(EditTest, AFailedAddLeavesFileListAndBoxAsTheyWere) {
-    const std::string before = "a\r\nb\r\n";
-    writeBytes("Murvik.txt", before);
-    startForm();
-    type("http://new.example.org/page Новая");
-    {
-        FileSizeLimit noRoom(before.size() + 5);
-        ASSERT_TRUE(noRoom.active());
-        press(form().Button3);
-    }
-    EXPECT_THAT(errors(), ElementsAre("I/O error 112."));
-    EXPECT_EQ(readBytes("Murvik.txt"), before);
-    EXPECT_THAT(listLines(), ElementsAre("a", "b"));
-    EXPECT_EQ(label2(), countText(2));
-    EXPECT_EQ(edit1(), "http://new.example.org/page Новая");
-    EXPECT_EQ(beeps(), 1) << "only the beep before adding";
-}
-
 TEST_F(EditTest, AddToAReadOnlyListFileIsRefused) {
     writeBytes("Murvik.txt", "a\r\n");
     startForm();
-    ObeyFilePermissions asAUser;
-    chmod("Murvik.txt", 0444);
+    ReadOnlyFile readOnly("Murvik.txt");
     add("b c");
     EXPECT_THAT(errors(), ElementsAre("File access denied."));
     EXPECT_EQ(readBytes("Murvik.txt"), "a\r\n");
@@ -213,10 +172,10 @@ TEST_F(EditTest, AddToAReadOnlyListFileIsRefused) {
 TEST_F(EditTest, AddWhileAnotherProgramWritesIsError32) {
     writeBytes("Murvik.txt", "a\r\n");
     startForm();
-    int writer = open("Murvik.txt", O_RDWR);
-    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+    HeldByAWriter writer("Murvik.txt");
+    ASSERT_TRUE(writer.held());
     add("b c");
-    close(writer);
+    writer.release();
     EXPECT_THAT(errors(), ElementsAre("I/O error 32."));
     EXPECT_EQ(readBytes("Murvik.txt"), "a\r\n");
     EXPECT_THAT(listLines(), ElementsAre("a"));
@@ -276,31 +235,15 @@ TEST_F(EditTest, ADatedCopyReplacesOneOfAnyCase) {
     EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", "1000.TXT"));
 }
 
-struct CopyFault {
-    const char* name;
-    void (*arrange)();
-    bool noRoom = false; // no file may grow past a few bytes
-};
-void PrintTo(const CopyFault& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class DatedCopyFault : public EditTest, public ::testing::WithParamInterface<CopyFault> {};
-
 TEST_P(DatedCopyFault, SaysTheCopyWasNotMade) {
     writeBytes("Murvik.txt", "a\r\nb\r\n");
     startForm();
     limvar::setFixedLocalTime(limvar::LocalTime{2026, 5, 3, 0, 14, 5, 9});
     std::set<std::string> before;
     {
-        ObeyFilePermissions asAUser;
-        GetParam().arrange();
+        const std::shared_ptr<void> fault = GetParam().arrange();
         before = folderEntries();
-        std::optional<FileSizeLimit> limit;
-        if (GetParam().noRoom)
-            limit.emplace(3);
         press(form().Button9);
-        chmod(".", 0755);
     }
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(label1(), std::string("Не удалось сохранить в 31459.txt"));
@@ -308,14 +251,19 @@ TEST_P(DatedCopyFault, SaysTheCopyWasNotMade) {
     EXPECT_TRUE(errors().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, DatedCopyFault,
-    ::testing::Values(CopyFault{"DirectoryOfThatName",
-                                [] { std::filesystem::create_directory("31459.txt"); }},
-                      CopyFault{"ReadOnlyFolder", [] { chmod(".", 0555); }},
-                      CopyFault{"NoListFile", [] { std::filesystem::remove("Murvik.txt"); }},
-                      CopyFault{"NoRoom", [] {}, true}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Faults, DatedCopyFault,
+                         ::testing::Values(CopyFault{"DirectoryOfThatName",
+                                                     [] {
+                                                         std::filesystem::create_directory(
+                                                             "31459.txt");
+                                                         return std::shared_ptr<void>();
+                                                     }},
+                                           CopyFault{"NoListFile",
+                                                     [] {
+                                                         std::filesystem::remove("Murvik.txt");
+                                                         return std::shared_ptr<void>();
+                                                     }}),
+                         [](const auto& info) { return info.param.name; });
 
 // ---- Удалить запись ----
 
@@ -465,17 +413,6 @@ TEST_F(EditTest, DeleteKeepsALineAnotherProgramAddedAtTheEnd) {
     EXPECT_EQ(beeps(), 0);
 }
 
-struct BackupFault {
-    const char* name;
-    void (*arrange)();
-    bool noRoom = false;
-};
-void PrintTo(const BackupFault& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class DeleteWithoutBackup : public EditTest, public ::testing::WithParamInterface<BackupFault> {};
-
 TEST_P(DeleteWithoutBackup, ChangesNothing) {
     const std::string before = "a\r\nb\r\nc\r\n";
     writeBytes("Murvik.txt", before);
@@ -483,14 +420,9 @@ TEST_P(DeleteWithoutBackup, ChangesNothing) {
     clickLine(1);
     std::set<std::string> entries;
     {
-        ObeyFilePermissions asAUser;
-        GetParam().arrange();
+        const std::shared_ptr<void> fault = GetParam().arrange();
         entries = folderEntries();
-        std::optional<FileSizeLimit> limit;
-        if (GetParam().noRoom)
-            limit.emplace(before.size() - 1);
         press(form().Button8);
-        chmod(".", 0755);
     }
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(label1(), kNoBackup);
@@ -501,99 +433,25 @@ TEST_P(DeleteWithoutBackup, ChangesNothing) {
     EXPECT_TRUE(errors().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, DeleteWithoutBackup,
-    ::testing::Values(BackupFault{"DirectoryNamedMurvikBak",
-                                  [] { std::filesystem::create_directory("Murvik.bak"); }},
-                      BackupFault{"ReadOnlyFolder", [] { chmod(".", 0555); }},
-                      BackupFault{"NoRoom", [] {}, true}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Faults, DeleteWithoutBackup,
+                         ::testing::Values(BackupFault{"DirectoryNamedMurvikBak",
+                                                       [] {
+                                                           std::filesystem::create_directory(
+                                                               "Murvik.bak");
+                                                           return std::shared_ptr<void>();
+                                                       }}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(EditTest, DeleteFromAReadOnlyListFileIsReportedAndLosesNothing) {
     writeBytes("Murvik.txt", "a\r\nb\r\n");
     startForm();
     clickLine(0);
-    ObeyFilePermissions asAUser;
-    chmod("Murvik.txt", 0444);
+    if (underWine())
+        GTEST_SKIP() << "Wine replaces a read-only file, Windows refuses to";
+    ReadOnlyFile readOnly("Murvik.txt");
     press(form().Button8);
     EXPECT_THAT(errors(), ElementsAre("File access denied."));
     EXPECT_EQ(readBytes("Murvik.txt"), "a\r\nb\r\n");
     EXPECT_EQ(readBytes("Murvik.bak"), "a\r\nb\r\n");
     EXPECT_THAT(listLines(), ElementsAre("a", "b"));
-}
-
-// ---- A folder that cannot be read ----
-
-// In a folder of mode 0300 (it may be written and entered, not listed) the
-// rename of a new list or copy into place works, but the folder cannot be
-// opened to sync that rename. The change is on disk and everyone sees it:
-// the command has done its work, and says so.
-class UnreadableFolder : public EditTest {
-protected:
-    template <class F> void inUnreadableFolder(F&& act) {
-        ObeyFilePermissions asAUser;
-        ASSERT_EQ(chmod(".", 0300), 0);
-        act();
-        chmod(".", 0755);
-    }
-};
-
-struct RewritingAdd {
-    const char* name;
-    std::string before;
-    std::string typed;
-    std::string after;
-};
-void PrintTo(const RewritingAdd& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class AddInUnreadableFolder : public UnreadableFolder,
-                              public ::testing::WithParamInterface<RewritingAdd> {};
-
-TEST_P(AddInUnreadableFolder, StoresTheLineOnceAndSaysNothing) {
-    const RewritingAdd& c = GetParam();
-    writeBytes("Murvik.txt", c.before);
-    startForm();
-    inUnreadableFolder([&] { add(c.typed); });
-    EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
-    EXPECT_EQ(readBytes("Murvik.txt"), c.after) << "the line once";
-    EXPECT_THAT(listLines(), ElementsAre("a", c.typed));
-    EXPECT_EQ(label2(), countText(2));
-    EXPECT_THAT(folderEntries(), ElementsAre("Murvik.txt"));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rewrites, AddInUnreadableFolder,
-    ::testing::Values(RewritingAdd{"BeforeAFarCtrlZ", "a\r\n" + kFarTail, "http://new.example/ N",
-                                   "a\r\nhttp://new.example/ N\r\n" + kFarTail},
-                      RewritingAdd{"LongerThanAPage", "a\r\n",
-                                   "http://new.example/ " + std::string(5000, 'N'),
-                                   "a\r\nhttp://new.example/ " + std::string(5000, 'N') + "\r\n"}),
-    [](const auto& info) { return info.param.name; });
-
-TEST_F(UnreadableFolder, ADeleteTakesTheLineFromFileAndList) {
-    const std::string before = "a A\r\nb B\r\nc C\r\n";
-    writeBytes("Murvik.txt", before);
-    startForm();
-    clickLine(1);
-    inUnreadableFolder([&] { press(form().Button8); });
-    EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
-    EXPECT_EQ(beeps(), 0);
-    EXPECT_EQ(label1(), "");
-    EXPECT_EQ(readBytes("Murvik.txt"), "a A\r\nc C\r\n");
-    EXPECT_EQ(readBytes("Murvik.bak"), before);
-    EXPECT_THAT(listLines(), ElementsAre("a A", "c C"));
-    EXPECT_EQ(label2(), countText(2));
-}
-
-TEST_F(UnreadableFolder, ADatedCopySaysItWasMade) {
-    writeBytes("Murvik.txt", "a\r\nb\r\n");
-    startForm();
-    limvar::setFixedLocalTime(limvar::LocalTime{2026, 5, 3, 0, 14, 5, 9});
-    inUnreadableFolder([&] { press(form().Button9); });
-    EXPECT_EQ(label1(), "Сохранено в 31459.txt");
-    EXPECT_EQ(beeps(), 0);
-    EXPECT_EQ(readBytes("31459.txt"), "a\r\nb\r\n");
-    EXPECT_TRUE(errors().empty());
 }

@@ -1,10 +1,9 @@
 // "Фильтр" and "Показать Все" on the window in memory.
 #include "tests/form_fixture.h"
 
-#include <fcntl.h>
+#include "tests/held_file.h"
+
 #include <filesystem>
-#include <sys/file.h>
-#include <unistd.h>
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -150,11 +149,11 @@ TEST_F(FormTest, ShowAllAfterAFilterBringsBackTheWholeList) {
 TEST_F(FormTest, AFileHeldByAWriterShowsTheErrorAndLeavesTheCountEmpty) {
     writeBytes("Murvik.txt", fixtureFile());
     startForm();
-    int writer = open("Murvik.txt", O_RDWR);
-    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+    HeldByAWriter writer("Murvik.txt");
+    ASSERT_TRUE(writer.held());
     type("example");
     press(form().Button5);
-    close(writer);
+    writer.release();
     EXPECT_THAT(errors(), ElementsAre("I/O error 32."));
     EXPECT_EQ(form().ListBox1.Count(), 0);
     EXPECT_EQ(label2(), "");

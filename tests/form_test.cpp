@@ -3,10 +3,7 @@
 #include "form/error_text.h"
 #include "links/codepage.h"
 #include "platform/clock.h"
-#include "tests/file_permissions.h"
 #include "tests/form_fixture.h"
-
-#include <sys/stat.h>
 
 using ::testing::ElementsAre;
 
@@ -23,9 +20,12 @@ TEST_P(Greeting, CaptionAndListColours) {
     limvar::setFixedLocalTime(GetParam().date);
     startForm();
     EXPECT_EQ(caption(), GetParam().caption);
-    // clNone: the list is drawn on black, its text in clRed.
+#ifndef LIMVAR_TEST_WIN32_FACE
+    // clNone: the list is drawn on black, its text in clRed, as the
+    // in-memory face records the colours.
     EXPECT_EQ(form().ListBox1.fontColor == clRed, GetParam().red);
     EXPECT_EQ(form().ListBox1.color == clBlack, GetParam().red);
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,17 +88,4 @@ TEST(ErrorBoxText, AddsAFullStopAfterCharactersAboveTheFullStop) {
                  {"", ""}};
     for (auto c : cases)
         EXPECT_EQ(errorBoxText(limvar::utf8ToUtf16(c.in)), limvar::utf8ToUtf16(c.out)) << c.in;
-}
-
-TEST_F(FormTest, AnUnreadableListFileAtStartIsReportedAndTheWindowOpensEmpty) {
-    writeBytes("Murvik.txt", "a\r\n");
-    chmod("Murvik.txt", 0);
-    {
-        ObeyFilePermissions asAUser;
-        startForm();
-    }
-    EXPECT_THAT(errors(), ElementsAre("File access denied."));
-    EXPECT_EQ(form().ListBox1.Count(), 0);
-    EXPECT_EQ(label2(), "");
-    EXPECT_FALSE(form().window.closed);
 }

@@ -1,10 +1,9 @@
 // Loading the list file into the window in memory.
 #include "tests/form_fixture.h"
 
-#include <fcntl.h>
+#include "tests/held_file.h"
+
 #include <filesystem>
-#include <sys/file.h>
-#include <unistd.h>
 
 using ::testing::ElementsAre;
 
@@ -29,7 +28,7 @@ TEST_F(FormTest, AnyCaseOfTheNameIsTheListFile) {
     writeBytes("murvik.TXT", "x\r\n");
     startForm();
     EXPECT_THAT(listLines(), ElementsAre("x"));
-    EXPECT_FALSE(std::filesystem::exists("Murvik.txt")) << "no second list file";
+    EXPECT_THAT(folderEntries(), ElementsAre("murvik.TXT")) << "no second list file";
 }
 
 TEST_F(FormTest, TheLimitShowsTheFirst50001LinesWithAMessage) {
@@ -57,13 +56,13 @@ TEST_F(FormTest, AnEmptyFileLeavesTheStatusLineAsItWas) {
 
 TEST_F(FormTest, AFileLockedByAWriterIsError32AndLosesNothing) {
     writeBytes("Murvik.txt", "a\r\nb\r\n");
-    int writer = open("Murvik.txt", O_RDWR);
-    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+    HeldByAWriter writer("Murvik.txt");
+    ASSERT_TRUE(writer.held());
     startForm();
     EXPECT_THAT(errors(), ElementsAre("I/O error 32."));
     EXPECT_EQ(form().ListBox1.Count(), 0);
     EXPECT_EQ(label2(), "");
-    close(writer);
+    writer.release();
     press(form().Button6);
     EXPECT_THAT(listLines(), ElementsAre("a", "b"));
     EXPECT_EQ(readBytes("Murvik.txt"), "a\r\nb\r\n");

@@ -1,6 +1,8 @@
 // The address label: "Мой IP" until asked, then the machine's own address.
-#include "tests/form_fixture.h"
+// Before the fixture: on Windows winsock2.h comes before windows.h.
 #include "tests/own_addresses.h"
+
+#include "tests/form_fixture.h"
 
 using ::testing::Contains;
 

@@ -1,81 +1,12 @@
-// The items of "Сеть" and "Прочее" on the window in memory: the pages handed to
-// a fake xdg-open, the companion programs (small scripts) in the current
-// directory, the list file opened for editing, and the hang-up.
-#include "net/dialup.h"
-#include "tests/fake_opener.h"
-#include "tests/form_fixture.h"
-#include "tests/program_fakes.h"
-#include "tests/stand_in_pppd.h"
+// The companions of "Прочее", started only when their file is there, and
+// "Отключка": with no link it returns at once, with no library it does
+// nothing; the library is the side's own (Linux: the project's over the
+// machine's PPP links, none here; Windows: the fake library beside the
+// test, scripted to report no connection).
+#include "platform/program_folder.h"
+#include "tests/menu_test.h"
 
-#include <stdexcept>
-
-using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-class MenuTest : public FormTest {
-protected:
-    void SetUp() override {
-        FormTest::SetUp();
-        std::filesystem::create_directory(bin);
-        startForm();
-    }
-    void TearDown() override {
-        limvar::setDialUpSetup(std::nullopt);
-        FormTest::TearDown();
-    }
-
-    // The menu item of that name.
-    TMenuItem& item(const std::string& name) {
-        MemoryForm& f = form();
-        const std::pair<const char*, TMenuItem*> items[] = {
-            {"N2", &f.N2}, {"N3", &f.N3},   {"N4", &f.N4},   {"N6", &f.N6},   {"N7", &f.N7},
-            {"N8", &f.N8}, {"N10", &f.N10}, {"N12", &f.N12}, {"N13", &f.N13}, {"ZELT1", &f.ZELT1}};
-        for (auto [n, i] : items)
-            if (name == n)
-                return *i;
-        throw std::invalid_argument("no menu item " + name);
-    }
-
-    // What xdg-open was given, once it has run.
-    std::optional<std::vector<std::string>> openedWith() { return opener.received(); }
-
-    std::string full(const std::string& name) const { return (dir.path() / name).string(); }
-
-    std::filesystem::path bin = dir.path() / "bin";
-    std::filesystem::path started = dir.path() / "started";
-    std::filesystem::path run = dir.path() / "run";
-    // PATH: the fake opener's folder, bin, and the system's folders (the
-    // fake opener's script needs mv).
-    ScopedEnv path{"PATH", bin.string() + ":/usr/bin:/bin"};
-    FakeOpener opener;
-    ScopedEnv runDirectory{"LIMVAR_PPP_RUN_DIR", run.string()};
-};
-
-struct PageCase {
-    const char* item;
-    const char* address;
-};
-
-void PrintTo(const PageCase& c, std::ostream* os) {
-    *os << c.item;
-}
-
-class WebPage : public MenuTest, public ::testing::WithParamInterface<PageCase> {};
-
-TEST_P(WebPage, TheItemHandsItsPageToTheOpener) {
-    item(GetParam().item).Click();
-    EXPECT_EQ(openedWith(), std::vector<std::string>{GetParam().address});
-    EXPECT_THAT(errors(), IsEmpty());
-    EXPECT_EQ(beeps(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Network, WebPage,
-                         ::testing::Values(PageCase{"N3", "https://tarvika.livejournal.com/"},
-                                           PageCase{"N4", "https://zomogo.livejournal.com/"},
-                                           PageCase{"N6", "https://elborat.livejournal.com/"},
-                                           PageCase{"N8", "https://yandex.ru/"},
-                                           PageCase{"N7", "https://yandex.ru/"}),
-                         [](const auto& info) { return std::string(info.param.item); });
 
 // What stands in the current directory (or on PATH) before the item is
 // chosen, and whether the item starts it.
@@ -100,14 +31,14 @@ TEST_P(Companion, StartedOnlyWhenItsFileIsThere) {
     std::filesystem::path where =
         c.stands == Stands::OnPathOnly ? bin / c.name : dir.path() / c.name;
     if (c.stands == Stands::Script || c.stands == Stands::OnPathOnly)
-        writeRecorder(where, started);
+        placeCompanion(where);
     else if (c.stands == Stands::Folder)
         std::filesystem::create_directory(where);
 
-    item(c.item).Click();
+    press(item(c.item));
     if (c.starts) {
         // Started by its full path, with no arguments.
-        EXPECT_EQ(waitForFile(started), where.string() + "\n");
+        EXPECT_EQ(waitForFile(started), fsName(where) + "\n");
     } else {
         EXPECT_TRUE(staysAbsent(started));
     }
@@ -134,34 +65,23 @@ INSTANTIATE_TEST_SUITE_P(
                       CompanionCase{"WeldaMissing", "N13", "Welda.exe", Stands::Nothing, false}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(MenuTest, EditOpensTheListFileByItsFullPathAndDoesNotReload) {
-    writeBytes("Murvik.txt", "http://changed.example.org\r\n");
-    item("N12").Click();
-    EXPECT_EQ(openedWith(), std::vector<std::string>{full("Murvik.txt")});
-    EXPECT_THAT(listLines(), IsEmpty()); // as loaded at start
-    EXPECT_THAT(errors(), IsEmpty());
-}
+namespace {
 
-TEST_F(MenuTest, EditOpensTheListFileInAnyCase) {
-    std::filesystem::remove("Murvik.txt");
-    writeBytes("murvik.TXT", "");
-    item("N12").Click();
-    EXPECT_EQ(openedWith(), std::vector<std::string>{full("murvik.TXT")});
-}
+#ifdef _WIN32
+const std::string kDialUpLibrary = limvar::programFolder() + "\\fake_ras.dll";
+constexpr const char* kMissingLibrary = "C:\\nonexistent\\rasapi32.dll";
+#else
+const std::string kDialUpLibrary = RASAPI32;
+constexpr const char* kMissingLibrary = "/nonexistent/librasapi32.so";
+#endif
 
-TEST_F(MenuTest, EditHandsOverTheNameOfAMissingListFile) {
-    std::filesystem::remove("Murvik.txt");
-    item("N12").Click();
-    EXPECT_EQ(openedWith(), std::vector<std::string>{full("Murvik.txt")});
-    EXPECT_FALSE(std::filesystem::exists("Murvik.txt"));
-    EXPECT_THAT(errors(), IsEmpty());
-    EXPECT_EQ(beeps(), 0);
-}
+} // namespace
 
 TEST_F(MenuTest, HangUpWithNoLinkReturnsWithoutWaiting) {
     std::vector<int> waits;
-    limvar::setDialUpSetup(limvar::DialUpSetup{{RASAPI32}, [&](int ms) { waits.push_back(ms); }});
-    item("N2").Click();
+    limvar::setDialUpSetup(
+        limvar::DialUpSetup{{kDialUpLibrary}, [&](int ms) { waits.push_back(ms); }});
+    press(item("N2"));
     EXPECT_THAT(waits, IsEmpty());
     EXPECT_THAT(errors(), IsEmpty());
     EXPECT_EQ(beeps(), 0);
@@ -170,19 +90,8 @@ TEST_F(MenuTest, HangUpWithNoLinkReturnsWithoutWaiting) {
 TEST_F(MenuTest, HangUpWithNoLibraryDoesNothing) {
     std::vector<int> waits;
     limvar::setDialUpSetup(
-        limvar::DialUpSetup{{"/nonexistent/librasapi32.so"}, [&](int ms) { waits.push_back(ms); }});
-    item("N2").Click();
+        limvar::DialUpSetup{{kMissingLibrary}, [&](int ms) { waits.push_back(ms); }});
+    press(item("N2"));
     EXPECT_THAT(waits, IsEmpty());
-    EXPECT_THAT(errors(), IsEmpty());
-}
-
-TEST_F(MenuTest, HangUpEndsTheOneLinkThenWaitsThreeSeconds) {
-    StandInProcess pppd(dir.path() / "programs", "pppd");
-    pppd.writePidFile(run / "ppp0.pid");
-    std::vector<int> waits;
-    limvar::setDialUpSetup(limvar::DialUpSetup{{RASAPI32}, [&](int ms) { waits.push_back(ms); }});
-    item("N2").Click();
-    EXPECT_EQ(pppd.endingSignal(), SIGTERM);
-    EXPECT_THAT(waits, ElementsAre(3000));
     EXPECT_THAT(errors(), IsEmpty());
 }

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -64,8 +66,14 @@ waitForFile(const std::filesystem::path& path,
             std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        if (std::filesystem::exists(path))
-            return readBytes(path.string());
+        // On Windows the file may be there and still held for a moment by
+        // the program that renamed it into place: read once it opens.
+        if (std::filesystem::exists(path)) {
+            std::ifstream in(path, std::ios::binary);
+            if (in)
+                return std::string{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
+        }
         if (std::chrono::steady_clock::now() >= deadline)
             return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

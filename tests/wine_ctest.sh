@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Runs the tests of a cross-built Windows tree (the first argument) under
-# Wine through CTest, in a Wine prefix of its own inside that tree. Run by
-# root, it runs them as the unprivileged user limvar-ci instead (made when
-# missing): root ignores the read-only attribute under Wine, a user does not,
-# as on Windows.
+# Wine through CTest, in a Wine prefix of its own inside that tree, with no
+# X server: Wine's null display driver builds the windows and never shows
+# them. Arguments after the number of jobs go to CTest. Run by root, it
+# runs them as the unprivileged user limvar-ci instead (made when missing):
+# root ignores the read-only attribute under Wine, a user does not, as on
+# Windows.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 jobs=${2:-2}
+shift $(($# < 2 ? $# : 2))
 
 if [ "$(id -u)" = 0 ]; then
   user=limvar-ci
   id -u "$user" >/dev/null 2>&1 || useradd -m "$user"
   chown -R "$user" "$build"
-  exec runuser -u "$user" -- env HOME="$(getent passwd "$user" | cut -d: -f6)" "$0" "$build" "$jobs"
+  exec runuser -u "$user" -- env HOME="$(getent passwd "$user" | cut -d: -f6)" "$0" "$build" "$jobs" "$@"
 fi
 
 export WINEPREFIX="$build/wine-prefix"
@@ -21,12 +24,24 @@ export WINEDEBUG=-all
 # No .NET nor Gecko installer dialogs while the prefix is made.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
+# No X server: Wine's null display driver, whose windows are never shown.
+unset DISPLAY WAYLAND_DISPLAY
+
+# The prefix with the null driver chosen; what Wine started before it was
+# chosen ends with that server.
+mkdir -p "$WINEPREFIX"
+source "$(dirname "$(realpath "$0")")/wine_fonts.sh"
+wine_fonts
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
+wineserver -k || true
+wineserver -w
+
 # One server for the whole run, and one warm-up process: the first Wine
 # process starts background services that would otherwise hold CTest's pipe.
-mkdir -p "$WINEPREFIX"
 wineserver -p
 trap 'wineserver -k || true' EXIT
 wine cmd /c exit
 
+# The program in a real X server is `make windows-e2e`'s test.
 cd "$build"
-ctest --output-on-failure -j "$jobs"
+ctest --output-on-failure -j "$jobs" -E '^e2e_win32$' "$@"

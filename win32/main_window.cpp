@@ -138,6 +138,14 @@ std::array<Win32MenuItem*, 10> Win32Form1::menuItems() {
     return {&N3, &N4, &N6, &N8, &N7, &N2, &ZELT1, &N10, &N12, &N13};
 }
 
+UINT Win32Form1::menuCommand(const TMenuItem& item) {
+    const auto items = menuItems();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i] == &item)
+            return kMenuBase + static_cast<UINT>(i);
+    return 0;
+}
+
 HWND Win32Form1::control(std::string_view name) const {
     for (std::size_t i = 0; i < std::size(layout::kControls); ++i)
         if (layout::kControls[i].name == name)

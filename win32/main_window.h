@@ -43,6 +43,9 @@ public:
     HWND control(std::string_view name) const;
     // The menu command's identifier of a menu item.
     static constexpr UINT kMenuBase = 200;
+    // The WM_COMMAND identifier of one of the window's menu items; 0 for
+    // anything else.
+    UINT menuCommand(const TMenuItem& item);
 
     void SetCaption(std::u16string_view caption) override;
     void Close() override;

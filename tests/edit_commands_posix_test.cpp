@@ -1,0 +1,144 @@
+// What only Linux can make for real around "Добавить", "Сделать BAK" and
+// "Удалить запись": a file size limit (a full disk), a read-only folder and
+// a folder that cannot be listed.
+#include "platform/clock.h"
+#include "tests/edit_test.h"
+#include "tests/file_permissions.h"
+#include "tests/file_size_limit.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+// The folder read-only (0555) for an ordinary user.
+struct ReadOnlyFolder {
+    ObeyFilePermissions asAUser;
+    ReadOnlyFolder() { chmod(".", 0555); }
+    ~ReadOnlyFolder() { chmod(".", 0755); }
+};
+
+// No file may grow past the given size.
+template <rlim_t Bytes> std::shared_ptr<void> noRoom() {
+    auto limit = std::make_shared<FileSizeLimit>(Bytes);
+    EXPECT_TRUE(limit->active());
+    return limit;
+}
+
+} // namespace
+
+TEST_F(EditTest, AFailedAddLeavesFileListAndBoxAsTheyWere) {
+    const std::string before = "a\r\nb\r\n";
+    writeBytes("Murvik.txt", before);
+    startForm();
+    type("http://new.example.org/page Новая");
+    {
+        FileSizeLimit noRoom(before.size() + 5);
+        ASSERT_TRUE(noRoom.active());
+        press(form().Button3);
+    }
+    EXPECT_THAT(errors(), ElementsAre("I/O error 112."));
+    EXPECT_EQ(readBytes("Murvik.txt"), before);
+    EXPECT_THAT(listLines(), ElementsAre("a", "b"));
+    EXPECT_EQ(label2(), countText(2));
+    EXPECT_EQ(edit1(), "http://new.example.org/page Новая");
+    EXPECT_EQ(beeps(), 1) << "only the beep before adding";
+}
+
+INSTANTIATE_TEST_SUITE_P(PosixFaults, DatedCopyFault,
+                         ::testing::Values(CopyFault{"ReadOnlyFolder",
+                                                     [] {
+                                                         return std::shared_ptr<void>(
+                                                             std::make_shared<ReadOnlyFolder>());
+                                                     }},
+                                           // a list of 6 bytes
+                                           CopyFault{"NoRoom", noRoom<3>}),
+                         [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(PosixFaults, DeleteWithoutBackup,
+                         ::testing::Values(BackupFault{"ReadOnlyFolder",
+                                                       [] {
+                                                           return std::shared_ptr<void>(
+                                                               std::make_shared<ReadOnlyFolder>());
+                                                       }},
+                                           // a byte short of the list's 9
+                                           BackupFault{"NoRoom", noRoom<8>}),
+                         [](const auto& info) { return info.param.name; });
+
+// ---- A folder that cannot be read ----
+
+// In a folder of mode 0300 (it may be written and entered, not listed) the
+// rename of a new list or copy into place works, but the folder cannot be
+// opened to sync that rename. The change is on disk and everyone sees it:
+// the command has done its work, and says so.
+class UnreadableFolder : public EditTest {
+protected:
+    template <class F> void inUnreadableFolder(F&& act) {
+        ObeyFilePermissions asAUser;
+        ASSERT_EQ(chmod(".", 0300), 0);
+        act();
+        chmod(".", 0755);
+    }
+};
+
+struct RewritingAdd {
+    const char* name;
+    std::string before;
+    std::string typed;
+    std::string after;
+};
+void PrintTo(const RewritingAdd& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AddInUnreadableFolder : public UnreadableFolder,
+                              public ::testing::WithParamInterface<RewritingAdd> {};
+
+TEST_P(AddInUnreadableFolder, StoresTheLineOnceAndSaysNothing) {
+    const RewritingAdd& c = GetParam();
+    writeBytes("Murvik.txt", c.before);
+    startForm();
+    inUnreadableFolder([&] { add(c.typed); });
+    EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
+    EXPECT_EQ(readBytes("Murvik.txt"), c.after) << "the line once";
+    EXPECT_THAT(listLines(), ElementsAre("a", c.typed));
+    EXPECT_EQ(label2(), countText(2));
+    EXPECT_THAT(folderEntries(), ElementsAre("Murvik.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rewrites, AddInUnreadableFolder,
+    ::testing::Values(RewritingAdd{"BeforeAFarCtrlZ", "a\r\n" + kFarTail, "http://new.example/ N",
+                                   "a\r\nhttp://new.example/ N\r\n" + kFarTail},
+                      RewritingAdd{"LongerThanAPage", "a\r\n",
+                                   "http://new.example/ " + std::string(5000, 'N'),
+                                   "a\r\nhttp://new.example/ " + std::string(5000, 'N') + "\r\n"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(UnreadableFolder, ADeleteTakesTheLineFromFileAndList) {
+    const std::string before = "a A\r\nb B\r\nc C\r\n";
+    writeBytes("Murvik.txt", before);
+    startForm();
+    clickLine(1);
+    inUnreadableFolder([&] { press(form().Button8); });
+    EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_EQ(label1(), "");
+    EXPECT_EQ(readBytes("Murvik.txt"), "a A\r\nc C\r\n");
+    EXPECT_EQ(readBytes("Murvik.bak"), before);
+    EXPECT_THAT(listLines(), ElementsAre("a A", "c C"));
+    EXPECT_EQ(label2(), countText(2));
+}
+
+TEST_F(UnreadableFolder, ADatedCopySaysItWasMade) {
+    writeBytes("Murvik.txt", "a\r\nb\r\n");
+    startForm();
+    limvar::setFixedLocalTime(limvar::LocalTime{2026, 5, 3, 0, 14, 5, 9});
+    inUnreadableFolder([&] { press(form().Button9); });
+    EXPECT_EQ(label1(), "Сохранено в 31459.txt");
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_EQ(readBytes("31459.txt"), "a\r\nb\r\n");
+    EXPECT_TRUE(errors().empty());
+}
