@@ -235,7 +235,7 @@ long long appendListLine(std::string_view text) {
                 break;
             pos += got;
         }
-        const std::string whole = scan.metCtrlZ() ? file.readAll() : std::string();
+        const std::string whole = scan.metCtrlZ() ? readToEnd(file) : std::string();
         const AppendEdit edit = planAppend(scan, text, whole);
         line = edit.line;
         if (edit.rewrite)

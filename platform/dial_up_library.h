@@ -12,4 +12,9 @@ namespace limvar {
 
 std::vector<std::string> dialUpLibraryCandidates();
 
+// What each side gives it: the library's file name, and the folders it is
+// looked for in, in order.
+std::string dialUpLibraryName();
+std::vector<std::string> dialUpLibraryFolders();
+
 } // namespace limvar

@@ -6,14 +6,18 @@
 
 namespace limvar {
 
-std::vector<std::string> dialUpLibraryCandidates() {
-    // The system folder by its full path: a rasapi32.dll put beside the
-    // program or in the current directory is never loaded instead.
+std::string dialUpLibraryName() {
+    return "rasapi32.dll";
+}
+
+// The system folder by its full path: a rasapi32.dll put beside the program
+// or in the current directory is never loaded instead.
+std::vector<std::string> dialUpLibraryFolders() {
     wchar_t folder[MAX_PATH];
     UINT n = GetSystemDirectoryW(folder, MAX_PATH);
     if (n == 0 || n >= MAX_PATH)
         return {};
-    return {narrow(folder) + "\\rasapi32.dll"};
+    return {narrow(folder)};
 }
 
 } // namespace limvar

@@ -4,6 +4,8 @@
 // a half-written file. Every failure is an IoError.
 #pragma once
 
+#include "platform/file_handle.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -34,19 +36,22 @@ void createEmptyFile(const std::string& name);
 class SharedReadFile {
 public:
     explicit SharedReadFile(const std::string& name);
-    ~SharedReadFile();
     SharedReadFile(const SharedReadFile&) = delete;
     SharedReadFile& operator=(const SharedReadFile&) = delete;
 
     // Reads up to n bytes; 0 at the end of the file.
     std::size_t read(char* buffer, std::size_t n);
-    // The rest of the file from the current position.
-    std::string readAll();
-    std::uint64_t size() const;
+    std::uint64_t size() const { return handle_.size(); }
 
 private:
-    intptr_t handle_;
+    FileHandle handle_;
 };
+
+// Reads through read(buffer, n), which gives up to n bytes and 0 at the end,
+// until the end: about expectedSize bytes, and the rest of a file that grew
+// meanwhile.
+std::string readToEnd(std::uint64_t expectedSize,
+                      const std::function<std::size_t(char*, std::size_t)>& read);
 
 // The whole content of a file, read under a shared lock.
 std::string readWholeFile(const std::string& name);
@@ -60,12 +65,9 @@ class ExclusiveFile {
 public:
     enum class IfMissing { Fail, Create };
     ExclusiveFile(const std::string& name, IfMissing ifMissing);
-    ~ExclusiveFile();
     ExclusiveFile(const ExclusiveFile&) = delete;
     ExclusiveFile& operator=(const ExclusiveFile&) = delete;
 
-    // The whole file, from its start.
-    std::string readAll();
     // Reads up to n bytes from offset; 0 at the end of the file.
     std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t n);
     // Writes data at the end of the file and syncs it to disk, when one
@@ -86,8 +88,9 @@ public:
 
 private:
     friend struct FilePiece;
+    friend std::string readToEnd(ExclusiveFile& file);
     std::string name_;
-    intptr_t handle_;
+    FileHandle handle_;
     std::uint64_t size_ = 0;
     std::int64_t changedSeconds_ = 0;
     long changedNanoseconds_ = 0;
@@ -106,8 +109,8 @@ struct FilePiece {
     static FilePiece range(ExclusiveFile& file, std::uint64_t offset, std::uint64_t length) {
         return {{}, &file, offset, length};
     }
-    // The system's handle of the held file.
-    intptr_t handle() const { return from->handle_; }
+    // The held file's handle.
+    const FileHandle& handle() const { return from->handle_; }
 };
 
 // Gives the file at name this content so that at every moment the name
@@ -144,6 +147,9 @@ inline void writeCopyAtomically(const std::string& destination, std::string_view
     const FilePiece whole = FilePiece::of(content);
     writeCopyAtomically(destination, std::span<const FilePiece>(&whole, 1), permissionsFrom);
 }
+
+// The whole file held, from its start.
+std::string readToEnd(ExclusiveFile& file);
 
 // Copies source to destination as writeCopyAtomically does.
 void copyFileAtomically(const std::string& source, const std::string& destination);

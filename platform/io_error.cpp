@@ -45,15 +45,15 @@ int ioCodeFromErrno(int err) {
     case EFBIG: // past the file size limit: Windows says the disk is full
         return kDiskFull;
     case EEXIST:
-        return 80; // ERROR_FILE_EXISTS
+        return kFileExists;
     case EINVAL:
-        return 87; // ERROR_INVALID_PARAMETER
+        return kInvalidParameter;
     case EIO:
-        return 1117; // ERROR_IO_DEVICE
+        return kDeviceError;
     case ENOMEM:
-        return 8; // ERROR_NOT_ENOUGH_MEMORY
+        return kNotEnoughMemory;
     case EBUSY:
-        return 170; // ERROR_BUSY
+        return kBusy;
     default:
         return err;
     }

@@ -17,6 +17,16 @@ enum IoCode : int {
     kDiskFull = 112,
 };
 
+// The other Windows codes that POSIX errors map onto; their texts are
+// "I/O error" and the number.
+enum OtherIoCode : int {
+    kNotEnoughMemory = 8,
+    kFileExists = 80,
+    kInvalidParameter = 87,
+    kBusy = 170,
+    kDeviceError = 1117, // ERROR_IO_DEVICE
+};
+
 // The run time's text for an I/O error code: "File not found", ...,
 // "I/O error 32".
 std::string ioErrorText(int code);

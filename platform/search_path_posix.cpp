@@ -10,26 +10,19 @@ extern char** environ;
 
 namespace limvar {
 
-namespace {
-
-std::string joined(const std::string& folder, const std::string& name) {
+std::string joinedPath(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-} // namespace
+std::optional<std::string> absoluteFolder(std::string_view element) {
+    if (element.empty() || element.front() != '/')
+        return std::nullopt;
+    return std::string(element);
+}
 
-std::vector<std::string> absoluteFolders(const std::string& list) {
-    std::vector<std::string> folders;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        std::size_t end = list.find(':', start);
-        if (end == std::string::npos)
-            end = list.size();
-        if (end > start && list[start] == '/')
-            folders.push_back(list.substr(start, end - start));
-        start = end + 1;
-    }
-    return folders;
+std::vector<std::string> pathFolders() {
+    const char* path = std::getenv("PATH");
+    return absoluteFolders(path ? path : "");
 }
 
 std::optional<std::string> withoutRelativeFolders(const char* list) {
@@ -38,18 +31,17 @@ std::optional<std::string> withoutRelativeFolders(const char* list) {
     std::string kept;
     for (const std::string& folder : absoluteFolders(list)) {
         if (!kept.empty())
-            kept += ':';
+            kept += kListSeparator;
         kept += folder;
     }
     return kept;
 }
 
 std::string findOnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    if (!path || name.empty() || name.find('/') != std::string::npos)
+    if (name.empty() || name.find('/') != std::string::npos)
         return {};
-    for (const std::string& folder : absoluteFolders(path)) {
-        std::string candidate = joined(folder, name);
+    for (const std::string& folder : pathFolders()) {
+        std::string candidate = joinedPath(folder, name);
         if (entryKind(candidate) == EntryKind::File && access(candidate.c_str(), X_OK) == 0)
             return candidate;
     }

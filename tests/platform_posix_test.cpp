@@ -22,9 +22,27 @@ TEST(IoErrorCode, ErrnoMapsOntoTheCodesTheTextsUse) {
     struct {
         int err;
         int code;
-    } cases[] = {{ENOENT, 2},       {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {EMFILE, 4},
-                 {ENFILE, 4},       {EACCES, 5},   {EPERM, 5},        {EROFS, 5},
-                 {EWOULDBLOCK, 32}, {ENOSPC, 112}, {EDQUOT, 112}};
+    } cases[] = {{ENOENT, 2},
+                 {ENOTDIR, 3},
+                 {ENAMETOOLONG, 3},
+                 {EMFILE, 4},
+                 {ENFILE, 4},
+                 {EACCES, 5},
+                 {EPERM, 5},
+                 {EROFS, 5},
+                 {EWOULDBLOCK, 32},
+                 {ENOSPC, 112},
+                 {EDQUOT, 112},
+                 // the numbers Windows gives the same faults
+                 {EEXIST, 80},
+                 {EINVAL, 87},
+                 {EIO, 1117},
+                 {ENOMEM, 8},
+                 {EBUSY, 170},
+                 {EFBIG, 112},
+                 {ELOOP, 3},
+                 {EISDIR, 5},
+                 {ETXTBSY, 5}};
     for (auto c : cases)
         EXPECT_EQ(ioCodeFromErrno(c.err), c.code) << c.err;
 }

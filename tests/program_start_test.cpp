@@ -5,6 +5,7 @@
 #include "platform/process.h"
 #include "platform/program_folder.h"
 #include "platform/program_start.h"
+#include "platform/search_path.h"
 #include "tests/program_fakes.h"
 
 #include <filesystem>
@@ -105,5 +106,119 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"$(touch pwned)", "`touch pwned`", "a; touch pwned", "%PATH%",
                                      "a & touch pwned | b > c"}}),
     [](const auto& info) { return info.param.name; });
+
+// An element of PATH that is not absolute names a folder taken from the
+// current one, where the list file and whatever a download put there live:
+// a program planted there is never found through it, and the absolute
+// folders after it are still searched.
+struct RelativeElementCase {
+    const char* name;
+    std::string element;    // "DRIVE" stands for the current folder's drive ("C:")
+    std::string plantedDir; // where under the current folder the program is planted
+};
+
+void PrintTo(const RelativeElementCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RelativePathFolder : public StartRecorded,
+                           public ::testing::WithParamInterface<RelativeElementCase> {
+protected:
+    std::string element() {
+        std::string text = GetParam().element;
+        if (const std::size_t at = text.find("DRIVE"); at != std::string::npos)
+            text.replace(at, 5, fsName(std::filesystem::current_path().root_name()));
+        return text;
+    }
+    void SetUp() override {
+        StartRecorded::SetUp();
+        std::filesystem::create_directories(GetParam().plantedDir);
+        placeRecorder(std::filesystem::path(GetParam().plantedDir) / "Welda.exe");
+        planted.emplace("PATH", element() + kListSeparator + fsName(bin));
+    }
+    std::optional<ScopedEnv> planted;
+};
+
+TEST_P(RelativePathFolder, AProgramPlantedThereIsNeitherFoundNorStarted) {
+    EXPECT_EQ(findProgram("Welda.exe"), "");
+    EXPECT_FALSE(startProgram("Welda.exe"));
+    EXPECT_FALSE(std::filesystem::exists(record)) << "the planted program ran";
+}
+
+TEST_P(RelativePathFolder, TheAbsoluteFolderAfterItIsStillSearched) {
+    placeRecorder(bin / "Welda.exe");
+    EXPECT_EQ(findProgram("Welda.exe"), fsName(bin / "Welda.exe"));
+    EXPECT_TRUE(startProgram("Welda.exe"));
+    EXPECT_EQ(started(), fsName(bin / "Welda.exe") + "\n");
+}
+
+const RelativeElementCase kRelativeElements[] = {
+    {"Relative", "rel", "rel"},
+    {"DotSlash", "./rel", "rel"},
+    {"Nested", "rel/sub", "rel/sub"},
+    {"Parent", "rel/sub/..", "rel"},
+#ifdef _WIN32
+    {"Backslashes", "rel\\sub", "rel/sub"},
+    {"DotBackslash", ".\\rel", "rel"},
+    {"Quoted", "\"rel\"", "rel"},
+    {"DriveRelative", "DRIVErel", "rel"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Elements, RelativePathFolder, ::testing::ValuesIn(kRelativeElements),
+                         [](const auto& info) { return info.param.name; });
+
+// The folders a search list names, in order: only the absolute ones.
+struct ListCase {
+    const char* name;
+    std::vector<std::string> elements; // "ABS" stands for an absolute folder
+    std::vector<std::string> kept;
+};
+
+void PrintTo(const ListCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SearchList : public ::testing::TestWithParam<ListCase> {
+protected:
+    TempDir dir;
+    // The text with "ABS2" or "ABS" in it standing for two absolute folders.
+    std::string absolute(std::string text) {
+        if (const std::size_t at = text.find("ABS2"); at != std::string::npos)
+            return text.replace(at, 4, fsName(dir.path() / "b"));
+        if (const std::size_t at = text.find("ABS"); at != std::string::npos)
+            return text.replace(at, 3, fsName(dir.path()));
+        return text;
+    }
+};
+
+TEST_P(SearchList, KeepsOnlyItsAbsoluteFolders) {
+    std::string list;
+    for (std::size_t i = 0; i < GetParam().elements.size(); ++i)
+        list +=
+            (i ? std::string(1, kListSeparator) : std::string()) + absolute(GetParam().elements[i]);
+    std::vector<std::string> kept;
+    for (const std::string& folder : GetParam().kept)
+        kept.push_back(absolute(folder));
+    EXPECT_EQ(absoluteFolders(list), kept) << list;
+}
+
+const ListCase kLists[] = {
+    {"Empty", {""}, {}},
+    {"EmptyElementsAroundAbsoluteOnes", {"", "ABS", "", "ABS2", ""}, {"ABS", "ABS2"}},
+    {"Dot", {".", "ABS"}, {"ABS"}},
+    {"DotDot", {"..", "ABS"}, {"ABS"}},
+    {"RelativeFolders", {"rel", "rel/sub", "ABS"}, {"ABS"}},
+    {"OrderKept", {"ABS2", "ABS"}, {"ABS2", "ABS"}},
+#ifdef _WIN32
+    {"DriveRelative", {"C:rel", "C:", "ABS"}, {"ABS"}},
+    {"RootOfTheCurrentDrive", {"\\rel", "/rel", "ABS"}, {"ABS"}},
+    {"QuotedAbsolute", {"\"ABS\"", "ABS2"}, {"ABS", "ABS2"}},
+    {"ServerShare", {"\\\\server\\share", "ABS"}, {"\\\\server\\share", "ABS"}},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Lists, SearchList, ::testing::ValuesIn(kLists),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace
