@@ -87,4 +87,23 @@ consteval bool tabOrderWhole() {
 }
 static_assert(tabOrderWhole());
 
+// The menu bar: "Сеть" (N1) and "Прочее" (N9), each item under its design
+// name, in the order shown; a separator (N5) stands before "Отключка".
+enum class Menu { Net, Other };
+
+struct MenuItem {
+    std::string_view name;
+    Menu menu;
+    texts::Text caption;
+    bool separatorBefore;
+};
+
+inline constexpr MenuItem kMenuItems[] = {
+    {"N3", Menu::Net, texts::kTarvika, false},   {"N4", Menu::Net, texts::kZomogo, false},
+    {"N6", Menu::Net, texts::kElborat, false},   {"N8", Menu::Net, texts::kZoruzavezer, false},
+    {"N7", Menu::Net, texts::kYandex, false},    {"N2", Menu::Net, texts::kHangUp, true},
+    {"ZELT1", Menu::Other, texts::kZelt, false}, {"N10", Menu::Other, texts::kExtractLinks, false},
+    {"N12", Menu::Other, texts::kEdit, false},   {"N13", Menu::Other, texts::kWelda, false},
+};
+
 } // namespace layout

@@ -141,28 +141,28 @@ void QtForm1::createMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     MainMenu1->setFont(windowFont());
-    auto item = [this](QMenu* menu, const char* name, texts::Text caption) {
+    auto item = [](QMenu* menu, std::string_view name, texts::Text caption) {
         auto* action = new QtMenuItem(qtText(caption), menu);
-        action->setObjectName(QLatin1String(name));
+        action->setObjectName(QLatin1String(name.data(), static_cast<qsizetype>(name.size())));
         menu->addAction(action);
         return action;
     };
     N1 = MainMenu1->addMenu(qtText(texts::kNetMenu));
     N1->setObjectName(QStringLiteral("N1"));
-    N3 = item(N1, "N3", texts::kTarvika);
-    N4 = item(N1, "N4", texts::kZomogo);
-    N6 = item(N1, "N6", texts::kElborat);
-    N8 = item(N1, "N8", texts::kZoruzavezer);
-    N7 = item(N1, "N7", texts::kYandex);
-    N5 = N1->addSeparator();
-    N5->setObjectName(QStringLiteral("N5"));
-    N2 = item(N1, "N2", texts::kHangUp);
     N9 = MainMenu1->addMenu(qtText(texts::kOtherMenu));
     N9->setObjectName(QStringLiteral("N9"));
-    ZELT1 = item(N9, "ZELT1", texts::kZelt);
-    N10 = item(N9, "N10", texts::kExtractLinks);
-    N12 = item(N9, "N12", texts::kEdit);
-    N13 = item(N9, "N13", texts::kWelda);
+    // In the order of layout::kMenuItems.
+    QtMenuItem** const items[] = {&N3, &N4, &N6, &N8, &N7, &N2, &ZELT1, &N10, &N12, &N13};
+    static_assert(std::size(items) == std::size(layout::kMenuItems));
+    for (std::size_t i = 0; i < std::size(items); ++i) {
+        const layout::MenuItem& m = layout::kMenuItems[i];
+        QMenu* into = m.menu == layout::Menu::Net ? N1 : N9;
+        if (m.separatorBefore) {
+            N5 = into->addSeparator();
+            N5->setObjectName(QStringLiteral("N5"));
+        }
+        *items[i] = item(into, m.name, m.caption);
+    }
     // Menus are windows of their own: they take no font from the form.
     N1->setFont(windowFont());
     N9->setFont(windowFont());

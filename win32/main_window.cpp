@@ -132,8 +132,7 @@ std::array<Win32Button*, 9> Win32Form1::buttons() {
             &Button6, &Button7, &Button8, &Button9};
 }
 
-// In the menus' order: "Сеть" (the separator N5 before "Отключка"), then
-// "Прочее".
+// In the order of layout::kMenuItems.
 std::array<Win32MenuItem*, 10> Win32Form1::menuItems() {
     return {&N3, &N4, &N6, &N8, &N7, &N2, &ZELT1, &N10, &N12, &N13};
 }
@@ -189,18 +188,16 @@ void Win32Form1::createControls() {
 }
 
 void Win32Form1::createMenu() {
-    const auto items = menuItems();
-    const texts::Text captions[] = {
-        texts::kTarvika, texts::kZomogo, texts::kElborat,      texts::kZoruzavezer, texts::kYandex,
-        texts::kHangUp,  texts::kZelt,   texts::kExtractLinks, texts::kEdit,        texts::kWelda};
+    static_assert(std::size(layout::kMenuItems) == std::tuple_size_v<decltype(menuItems())>);
     HMENU bar = CreateMenu();
     HMENU net = CreatePopupMenu();
     HMENU other = CreatePopupMenu();
-    for (std::size_t i = 0; i < std::size(items); ++i) {
-        HMENU into = i < 6 ? net : other;
-        if (i == 5)
-            AppendMenuW(net, MF_SEPARATOR, 0, nullptr); // N5
-        AppendMenuW(into, MF_STRING, kMenuBase + i, wide(captions[i]));
+    for (std::size_t i = 0; i < std::size(layout::kMenuItems); ++i) {
+        const layout::MenuItem& m = layout::kMenuItems[i];
+        HMENU into = m.menu == layout::Menu::Net ? net : other;
+        if (m.separatorBefore)
+            AppendMenuW(into, MF_SEPARATOR, 0, nullptr); // N5
+        AppendMenuW(into, MF_STRING, kMenuBase + i, wide(m.caption));
     }
     AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(net), wide(texts::kNetMenu));
     AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(other), wide(texts::kOtherMenu));
