@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,18 @@
 namespace limvar {
 
 enum class EntryKind { Missing, File, Directory, Other };
+
+// One state of a file: which file it is, its size and the time of its last
+// change. Two equal stamps mean the same bytes, as far as the system tells
+// (a write that keeps the size within one tick of the clock goes unseen).
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    std::uint64_t size = 0;
+    std::int64_t changedSeconds = 0;
+    long changedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
 
 // What stands at this name (links followed).
 EntryKind entryKind(const std::string& name);
@@ -43,6 +56,8 @@ public:
     // The rest of the file from the current position.
     std::string readAll();
     std::uint64_t size() const;
+    // The file's state now; none where the system cannot tell.
+    std::optional<FileStamp> stamp() const;
 
 private:
     intptr_t handle_;
@@ -83,14 +98,17 @@ public:
     // The size the file had when it was opened: while unchangedSinceOpened()
     // holds, its size now.
     std::uint64_t sizeWhenOpened() const { return size_; }
+    // The file's state when it was opened; none where the system cannot
+    // tell.
+    std::optional<FileStamp> stampWhenOpened() const { return stamp_; }
 
 private:
     friend struct FilePiece;
+    friend bool linkHeldFileAs(const ExclusiveFile& file, const std::string& destination);
     std::string name_;
     intptr_t handle_;
     std::uint64_t size_ = 0;
-    std::int64_t changedSeconds_ = 0;
-    long changedNanoseconds_ = 0;
+    std::optional<FileStamp> stamp_;
 };
 
 // A part of what a new file is made of: these bytes, or a range of a file
@@ -121,10 +139,12 @@ struct FilePiece {
 // the old content. When stillValid is given it is asked just before the
 // rename; when it says no, nothing is replaced and the answer is false. Once
 // the rename is done the change stands: a folder that then cannot be synced
-// is no failure.
+// is no failure. placed, when given, gets the new file's state as it took
+// the name (none where the system cannot tell).
 bool replaceFileAtomically(const std::string& name, std::span<const FilePiece> content,
                            const std::string& permissionsFrom = {},
-                           const std::function<bool()>& stillValid = {});
+                           const std::function<bool()>& stillValid = {},
+                           std::optional<FileStamp>* placed = nullptr);
 inline bool replaceFileAtomically(const std::string& name, std::string_view content,
                                   const std::string& permissionsFrom = {},
                                   const std::function<bool()>& stillValid = {}) {
@@ -144,6 +164,19 @@ inline void writeCopyAtomically(const std::string& destination, std::string_view
     const FilePiece whole = FilePiece::of(content);
     writeCopyAtomically(destination, std::span<const FilePiece>(&whole, 1), permissionsFrom);
 }
+
+// Puts the file held open at destination as a second name of the same file,
+// instead of writing a copy of it there: through a temporary name beside
+// destination that is renamed over it, so that destination holds its old
+// content or this file, whole. Only where it leaves destination as
+// writeCopyAtomically would (the file has no other name; a regular file at
+// destination has the same owner, group and mode, and its owner may write
+// it; a new one would belong to this process and have the file's mode) and
+// the system makes the link (the same file system, one that has hard
+// links). False, and destination unchanged, otherwise: then a copy is
+// needed. The file must be rewritten under its own name afterwards, or
+// destination and the file stay one.
+bool linkHeldFileAs(const ExclusiveFile& file, const std::string& destination);
 
 // Copies source to destination as writeCopyAtomically does.
 void copyFileAtomically(const std::string& source, const std::string& destination);

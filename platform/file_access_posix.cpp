@@ -67,6 +67,18 @@ bool stillNamed(int fd, const std::string& name) {
            named.st_ino == opened.st_ino;
 }
 
+FileStamp stampOf(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint64_t>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+FileStamp stampOf(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        throwLastIoError();
+    return stampOf(st);
+}
+
 // Only a regular file is a list file. A FIFO, a socket or a device at the
 // name (or at the end of a link) is refused with error 5 before anything is
 // read or written: the open does not wait for a FIFO's other end, and the
@@ -181,6 +193,10 @@ std::uint64_t SharedReadFile::size() const {
     return static_cast<std::uint64_t>(st.st_size);
 }
 
+std::optional<FileStamp> SharedReadFile::stamp() const {
+    return stampOf(static_cast<int>(handle_));
+}
+
 namespace {
 
 void writeAllAt(int fd, std::string_view data, off_t offset) {
@@ -287,6 +303,12 @@ TempPlace tempPlaceFor(const std::string& target) {
     return place;
 }
 
+// A name for a new temporary file there; the next call gives another.
+std::string nextTempName(const TempPlace& place) {
+    static unsigned counter = 0;
+    return place.folder + place.stem + std::to_string(getpid()) + "-" + std::to_string(++counter);
+}
+
 // A writer that dies before it renames its temporary file into place (a
 // crash, a kill, a power cut) leaves that file behind. It is removed by the
 // next rewrite of the same target when it is named as ours, a regular file,
@@ -342,10 +364,8 @@ public:
         const TempPlace place = tempPlaceFor(target);
         folder_ = place.folder.empty() ? "." : place.folder;
         removeStaleTemps(place);
-        static unsigned counter = 0;
         for (int attempt = 0; fd_ < 0; ++attempt) {
-            path_ = place.folder + place.stem + std::to_string(getpid()) + "-" +
-                    std::to_string(++counter);
+            path_ = nextTempName(place);
             // Private while it is written: the target's mode comes just
             // before the rename (see placeNewFile).
             fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -392,24 +412,18 @@ ExclusiveFile::ExclusiveFile(const std::string& name, IfMissing ifMissing)
     : name_(name),
       handle_(openLocked(name, O_RDWR | O_CLOEXEC | (ifMissing == IfMissing::Create ? O_CREAT : 0),
                          LOCK_EX)) {
-    struct stat st;
-    if (fstat(static_cast<int>(handle_), &st) != 0) {
-        close(static_cast<int>(handle_));
-        throwLastIoError();
+    try {
+        stamp_ = stampOf(static_cast<int>(handle_));
+    } catch (...) {
+        close(static_cast<int>(handle_)); // and the error goes on to the caller
+        throw;
     }
-    size_ = static_cast<std::uint64_t>(st.st_size);
-    changedSeconds_ = st.st_mtim.tv_sec;
-    changedNanoseconds_ = st.st_mtim.tv_nsec;
+    size_ = stamp_->size;
 }
 
 bool ExclusiveFile::unchangedSinceOpened() const {
     const int fd = static_cast<int>(handle_);
-    struct stat st;
-    if (fstat(fd, &st) != 0)
-        throwLastIoError();
-    return static_cast<std::uint64_t>(st.st_size) == size_ &&
-           st.st_mtim.tv_sec == changedSeconds_ && st.st_mtim.tv_nsec == changedNanoseconds_ &&
-           stillNamed(fd, name_);
+    return stampOf(fd) == *stamp_ && stillNamed(fd, name_);
 }
 
 ExclusiveFile::~ExclusiveFile() {
@@ -498,7 +512,8 @@ struct TakeAfter {
 // owner, group and mode, is synced and renamed. When stillValid says no just
 // before the rename, nothing is replaced and the answer is false.
 bool placeNewFile(const std::string& target, std::span<const FilePiece> content,
-                  TakeAfter takeAfter, const std::function<bool()>& stillValid = {}) {
+                  TakeAfter takeAfter, const std::function<bool()>& stillValid = {},
+                  std::optional<FileStamp>* placed = nullptr) {
     TempFile temp(target);
     off_t at = 0;
     for (const FilePiece& piece : content) {
@@ -519,6 +534,10 @@ bool placeNewFile(const std::string& target, std::span<const FilePiece> content,
     syncOrThrow(temp.fd());
     if (stillValid && !stillValid())
         return false;
+    // Its last change was its last write: the rename and the owner and
+    // mode given to it leave that time as it is.
+    if (placed)
+        *placed = stampOf(temp.fd());
     temp.placeAt(target);
     return true;
 }
@@ -527,7 +546,8 @@ bool placeNewFile(const std::string& target, std::span<const FilePiece> content,
 
 bool replaceFileAtomically(const std::string& name, std::span<const FilePiece> content,
                            const std::string& permissionsFrom,
-                           const std::function<bool()>& stillValid) {
+                           const std::function<bool()>& stillValid,
+                           std::optional<FileStamp>* placed) {
     const std::string target = followLinks(name);
     struct stat st;
     TakeAfter takeAfter;
@@ -538,7 +558,7 @@ bool replaceFileAtomically(const std::string& name, std::span<const FilePiece> c
     } else if (!permissionsFrom.empty() && stat(permissionsFrom.c_str(), &st) == 0) {
         takeAfter = {&st, false};
     }
-    return placeNewFile(target, content, takeAfter, stillValid);
+    return placeNewFile(target, content, takeAfter, stillValid, placed);
 }
 
 // A copy puts a plain file at its own name. What stands there is looked at,
@@ -565,6 +585,55 @@ void writeCopyAtomically(const std::string& destination, std::span<const FilePie
         takeAfter = {&model, false};
     }
     placeNewFile(destination, content, takeAfter);
+}
+
+namespace {
+
+// Whether destination, as it stands, would come out of writeCopyAtomically
+// with the owner, group and mode that the file held has.
+bool copyWouldLookLike(const struct stat& held, const std::string& destination) {
+    struct stat existing;
+    if (lstat(destination.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        return (existing.st_mode & S_IWUSR) && existing.st_uid == held.st_uid &&
+               existing.st_gid == held.st_gid &&
+               (existing.st_mode & 07777) == (held.st_mode & 07777);
+    if (lstat(destination.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+        return false;
+    // A new copy: this process's, with the file's mode and its owner's write
+    // bit.
+    return (held.st_mode & S_IWUSR) && held.st_uid == geteuid() && held.st_gid == getegid();
+}
+
+} // namespace
+
+bool linkHeldFileAs(const ExclusiveFile& file, const std::string& destination) {
+    const int fd = static_cast<int>(file.handle_);
+    struct stat held;
+    if (fstat(fd, &held) != 0)
+        throwLastIoError();
+    // A file with a name elsewhere may change there, and the copy with it.
+    if (held.st_nlink != 1 || !copyWouldLookLike(held, destination))
+        return false;
+    const TempPlace place = tempPlaceFor(destination);
+    const std::string source = followLinks(file.name_);
+    std::string temp;
+    for (int attempt = 0;; ++attempt) {
+        temp = nextTempName(place);
+        if (link(source.c_str(), temp.c_str()) == 0)
+            break;
+        // EPERM, EXDEV, EMLINK, EOPNOTSUPP...: a copy does it.
+        if (errno != EEXIST || attempt == 100)
+            return false;
+    }
+    struct stat linked;
+    const bool same = lstat(temp.c_str(), &linked) == 0 && linked.st_dev == held.st_dev &&
+                      linked.st_ino == held.st_ino;
+    if (!same || rename(temp.c_str(), destination.c_str()) != 0) {
+        unlink(temp.c_str());
+        return false;
+    }
+    syncFolderAfterRename(place.folder.empty() ? "." : place.folder);
+    return true;
 }
 
 void copyFileAtomically(const std::string& source, const std::string& destination) {

@@ -129,6 +129,12 @@ std::size_t SharedReadFile::read(char* buffer, std::size_t n) {
     return got;
 }
 
+// Windows keeps no time of last change that every write moves on: no state
+// is told, and a list is read again after each change.
+std::optional<FileStamp> SharedReadFile::stamp() const {
+    return std::nullopt;
+}
+
 std::uint64_t SharedReadFile::size() const {
     LARGE_INTEGER sz;
     if (!GetFileSizeEx(reinterpret_cast<HANDLE>(handle_), &sz))
@@ -420,7 +426,10 @@ bool ExclusiveFile::unchangedSinceOpened() const {
 
 bool replaceFileAtomically(const std::string& name, std::span<const FilePiece> content,
                            const std::string& permissionsFrom,
-                           const std::function<bool()>& stillValid) {
+                           const std::function<bool()>& stillValid,
+                           std::optional<FileStamp>* placed) {
+    if (placed)
+        placed->reset(); // no state is told (see SharedReadFile::stamp)
     const std::wstring target = finalPath(widen(name));
     DWORD attrs = GetFileAttributesW(target.c_str());
     // A read-only file is not replaced, as a write to it would fail (Wine's
@@ -462,6 +471,13 @@ void writeCopyAtomically(const std::string& destination, std::span<const FilePie
 
 // Read, then written as any rewrite: CopyFileW would hand the copy the
 // source's attributes, read-only among them.
+// The copy is written: a second name would stay open to changes made
+// through the first until the rewrite, and Windows refuses a rename over a
+// file held open.
+bool linkHeldFileAs(const ExclusiveFile&, const std::string&) {
+    return false;
+}
+
 void copyFileAtomically(const std::string& source, const std::string& destination) {
     writeCopyAtomically(destination, readWholeFile(source), source);
 }
