@@ -615,6 +615,8 @@ bool linkHeldFileAs(const ExclusiveFile& file, const std::string& destination) {
     if (held.st_nlink != 1 || !copyWouldLookLike(held, destination))
         return false;
     const TempPlace place = tempPlaceFor(destination);
+    // A name a killed writer left there, as in TempFile.
+    removeStaleTemps(place);
     const std::string source = followLinks(file.name_);
     std::string temp;
     for (int attempt = 0;; ++attempt) {
