@@ -59,6 +59,8 @@ public:
     // fileLine: the line's index among the list file's lines; -1 when unknown.
     virtual void Insert(int position, std::string_view bytes, long long fileLine) = 0;
     void Add(std::string_view bytes, long long fileLine) { Insert(Count(), bytes, fileLine); }
+    // The row goes with its line of the list file: rows from later lines of
+    // the file move up by one.
     virtual void Delete(int index) = 0;
     virtual const limvar::LinkRows& Rows() const = 0;
     int Count() const { return static_cast<int>(Rows().size()); }

@@ -10,10 +10,12 @@
 void TForm1::Button8Click() {
     // Kept until the list is back from the file.
     const int deleted = ListBox1->ItemIndex();
+    const bool wholeFile = ListBox1->Rows().wholeFile();
     std::optional<limvar::FileLine> line;
     if (deleted != -1)
         line = limvar::FileLine{ListBox1->FileLine(deleted), ListBox1->Line(deleted)};
-    switch (limvar::backUpAndRemoveListLine(limvar::kBackupFileName, line)) {
+    limvar::RemovalStamps stamps;
+    switch (limvar::backUpAndRemoveListLine(limvar::kBackupFileName, line, &stamps)) {
     case limvar::DeleteResult::NoBackup:
         // Without the backup nothing is deleted.
         Beep();
@@ -34,8 +36,17 @@ void TForm1::Button8Click() {
     ListBox1->Delete(deleted);
     Edit1->Clear();
     Label1->SetCaption({});
-    ListBox1->Repaint();
-    LoadLinkList();
+    // A list that showed the whole file the line was removed from shows the
+    // new file whole; any other is read again, so that a file changed
+    // elsewhere is shown as it is, and a longer one brings its next line
+    // into view.
+    if (wholeFile && ShownFile && stamps.before == ShownFile && stamps.after) {
+        ShownFile = stamps.after;
+        Label2->SetCaption(countCaption(ListBox1->Count()));
+    } else {
+        ListBox1->Repaint();
+        LoadLinkList();
+    }
     if (deleted > 0)
         ListBox1->SetItemIndex(deleted);
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "form/controls.h"
+#include "platform/file_access.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 // The controls a face builds for the form, by their names in the window.
@@ -71,6 +73,11 @@ public:
     TMenuItem* N12;
     TMenuItem* N13;
     TLabel* Label3;
+
+    // The state of the list file ListBox1 was last filled from; while its
+    // rows are the whole file (LinkRows::wholeFile), they are the lines of
+    // the file in this state.
+    std::optional<limvar::FileStamp> ShownFile;
 
     // Event handlers, each defined in the file of its command.
     void FormCreate();

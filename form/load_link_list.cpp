@@ -16,8 +16,10 @@ void LoadLinkList() {
         Form1->Label2->SetCaption({});
     }
     Form1->ListBox1->Clear();
+    Form1->ShownFile.reset();
     limvar::LoadedRows loaded = limvar::readListRows();
     Form1->ListBox1->Assign(std::move(loaded.rows));
+    Form1->ShownFile = loaded.stamp;
     if (loaded.truncated)
         Form1->Label1->SetCaption(texts::kNotAllShown);
     Form1->Label2->SetCaption(countCaption(Form1->ListBox1->Count()));

@@ -31,6 +31,14 @@ public:
     // Line fileLine left the list file: every row from a later line moves
     // up by one.
     void fileLineRemoved(long long fileLine);
+    // The row goes, and its line left the list file (as above).
+    void eraseWithFileLine(std::size_t row);
+
+    // The rows are every line of a list file in file order: the loader says
+    // so when it read the whole file, and only the removal of a row with its
+    // file line keeps it so; any other change takes it away.
+    bool wholeFile() const { return wholeFile_; }
+    void markWholeFile() { wholeFile_ = true; }
 
     // For a loader that reads straight into the block: room for n bytes
     // after the used ones, then how many of them it filled.
@@ -55,6 +63,7 @@ private:
     };
     ByteBlock block_;
     std::vector<Span> spans_;
+    bool wholeFile_ = false;
 };
 
 } // namespace limvar

@@ -19,4 +19,9 @@ void writeListCopy(const std::string& name, ExclusiveFile& list) {
     writeCopyAtomically(resolveName(name), std::span<const FilePiece>(&whole, 1), listFilePath());
 }
 
+void writeListBackup(const std::string& name, ExclusiveFile& list) {
+    if (!linkHeldFileAs(list, resolveName(name)))
+        writeListCopy(name, list);
+}
+
 } // namespace limvar

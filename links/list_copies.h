@@ -24,4 +24,10 @@ void copyListFile(const std::string& name);
 // held open, replacing what stood there atomically.
 void writeListCopy(const std::string& name, ExclusiveFile& list);
 
+// Makes the backup named name (matched as above) as writeListCopy does, or,
+// where it leaves the backup the same, gives the list file held open that
+// name as well (see linkHeldFileAs), which copies nothing: the list file must
+// then be rewritten under its own name before it is let go.
+void writeListBackup(const std::string& name, ExclusiveFile& list);
+
 } // namespace limvar

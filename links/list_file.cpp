@@ -59,6 +59,9 @@ LoadedRows readListRows() {
     constexpr std::size_t kPiece = std::size_t{1} << 20;
     SharedReadFile file(listFilePath());
     LoadedRows out;
+    // Before the bytes: a write while they are read leaves the file with
+    // another state than this one.
+    out.stamp = file.stamp();
     // Reserved whole so that the spans are never moved while the list grows.
     out.rows.reserveRows(kMaxListLines);
     RowCutter cutter(out.rows);
@@ -73,6 +76,8 @@ LoadedRows readListRows() {
             break;
     }
     out.truncated = cutter.truncated();
+    if (!out.truncated)
+        out.rows.markWholeFile();
     return out;
 }
 

@@ -3,8 +3,10 @@
 
 #include "links/line_scanner.h"
 #include "links/link_rows.h"
+#include "platform/file_access.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,8 +64,9 @@ private:
 };
 
 struct LoadedRows {
-    LinkRows rows;          // in file order
-    bool truncated = false; // a 50,001st line was read and reading stopped
+    LinkRows rows;                  // in file order
+    bool truncated = false;         // a 50,001st line was read and reading stopped
+    std::optional<FileStamp> stamp; // the state of the file the rows were read from
 };
 
 // Reads the list file (under a shared lock) as far as the list keeps its

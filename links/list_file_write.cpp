@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace limvar {
@@ -264,15 +265,23 @@ std::optional<LineCut> findLineCut(ExclusiveFile& file, long long fileLine,
 
 // Rewrites the list file held open without the line cut says, as the
 // bytes around it: the file never passes through memory whole. False, and
-// nothing written, when somebody wrote the file since it was opened.
-bool rewriteWithout(ExclusiveFile& file, const LineCut& cut) {
+// nothing written, when somebody wrote the file since it was opened or
+// beforeRename, asked once the new file is whole and synced, says no.
+bool rewriteWithout(ExclusiveFile& file, const LineCut& cut,
+                    const std::function<bool()>& beforeRename = {},
+                    std::optional<FileStamp>* placed = nullptr) {
     const FilePiece pieces[] = {
         FilePiece::range(file, 0, cut.begin),
         FilePiece::of(cut.lfForBareCr ? "\n" : ""),
         FilePiece::range(file, cut.next, file.sizeWhenOpened() - cut.next),
     };
-    return replaceFileAtomically(listFilePath(), pieces, {},
-                                 [&] { return file.unchangedSinceOpened(); });
+    return replaceFileAtomically(
+        listFilePath(), pieces, {},
+        [&] {
+            return file.unchangedSinceOpened() && (!beforeRename || beforeRename()) &&
+                   file.unchangedSinceOpened();
+        },
+        placed);
 }
 
 } // namespace
@@ -289,7 +298,8 @@ bool removeListLine(long long fileLine, std::string_view bytes) {
     return removed;
 }
 
-DeleteResult backUpAndRemoveListLine(const std::string& backupName, std::optional<FileLine> line) {
+DeleteResult backUpAndRemoveListLine(const std::string& backupName, std::optional<FileLine> line,
+                                     RemovalStamps* stamps) {
     for (int tries = 0; tries < kRewriteTries; ++tries) {
         // Without the copy nothing goes.
         std::optional<ExclusiveFile> file;
@@ -303,18 +313,55 @@ DeleteResult backUpAndRemoveListLine(const std::string& backupName, std::optiona
                 throw;
             return DeleteResult::NoBackup;
         }
-        try {
-            writeListCopy(backupName, *file);
-        } catch (const IoError&) {
-            return DeleteResult::NoBackup;
+        const std::optional<LineCut> cut =
+            line ? findLineCut(*file, line->index, line->bytes) : std::nullopt;
+        if (!cut) {
+            try {
+                writeListCopy(backupName, *file);
+            } catch (const IoError&) {
+                return DeleteResult::NoBackup;
+            }
+            return line ? DeleteResult::LineMoved : DeleteResult::BackedUp;
         }
-        if (!line)
-            return DeleteResult::BackedUp;
-        const std::optional<LineCut> cut = findLineCut(*file, line->index, line->bytes);
-        if (!cut)
-            return DeleteResult::LineMoved;
-        if (rewriteWithout(*file, *cut))
+        // Between the new list's sync and its rename: a crash before the
+        // backup leaves the old backup and the old list, one after it the
+        // new backup and the old list, each whole.
+        bool noBackup = false;
+        bool reached = false;
+        auto backUp = [&] {
+            reached = true;
+            try {
+                writeListBackup(backupName, *file);
+                return true;
+            } catch (const IoError&) {
+                noBackup = true;
+                return false;
+            }
+        };
+        std::optional<FileStamp> after;
+        bool removed = false;
+        try {
+            removed = rewriteWithout(*file, *cut, backUp, &after);
+        } catch (const IoError&) {
+            if (reached)
+                throw;
+            // No new list (no room, a folder that takes no new file): as
+            // when the backup goes first, no backup is the first thing said,
+            // and with one the error stands.
+            try {
+                writeListCopy(backupName, *file);
+            } catch (const IoError&) {
+                return DeleteResult::NoBackup;
+            }
+            throw;
+        }
+        if (removed) {
+            if (stamps)
+                *stamps = {file->stampWhenOpened(), after};
             return DeleteResult::Removed;
+        }
+        if (noBackup)
+            return DeleteResult::NoBackup;
     }
     throw IoError(kSharingViolation);
 }

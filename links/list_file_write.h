@@ -4,6 +4,8 @@
 // files, so that it can be checked on any bytes.
 #pragma once
 
+#include "platform/file_access.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,11 +39,23 @@ enum class DeleteResult {
     LineMoved, // the copy is made; the file no longer has that line there
 };
 
-// Copies the list file to the copy named backupName and then removes the
-// line from it as removeListLine does, all under one writer's lock: the
-// copy holds exactly what the delete started from, and no other copy of the
+// The list file's state before a removal and after it: a window that read
+// the file in the state before and shows all its lines shows them all still
+// once it takes out the removed one.
+struct RemovalStamps {
+    std::optional<FileStamp> before;
+    std::optional<FileStamp> after;
+};
+
+// Backs the list file up to the copy named backupName and removes the line
+// from it as removeListLine does, all under one writer's lock: the copy
+// holds exactly what the delete started from, and no other copy of the
 // program adds a line in between. Only the copy is made without a line.
-DeleteResult backUpAndRemoveListLine(const std::string& backupName, std::optional<FileLine> line);
+// The new list is written and synced before the backup is made, so that
+// the backup can be the old file itself rather than a copy of it (see
+// writeListBackup). stamps, when given, gets the states of a removal.
+DeleteResult backUpAndRemoveListLine(const std::string& backupName, std::optional<FileLine> line,
+                                     RemovalStamps* stamps = nullptr);
 
 // Every rewrite of the list file checks, just before its new file takes the
 // name, that nobody wrote the file since it was read, not even a program

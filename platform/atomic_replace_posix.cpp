@@ -63,9 +63,11 @@ struct TakeAfter {
 // name itself (a link there is replaced, not followed). The new file can be
 // read by its owner only until its content is whole; then it gets its
 // owner, group and mode, is synced and renamed. When stillValid says no just
-// before the rename, nothing is replaced and the answer is false.
+// before the rename, nothing is replaced and the answer is false. placed,
+// when given, gets the new file's state as it takes the name.
 bool placeNewFile(const std::string& target, std::span<const FilePiece> content,
-                  TakeAfter takeAfter, const std::function<bool()>& stillValid = {}) {
+                  TakeAfter takeAfter, const std::function<bool()>& stillValid = {},
+                  std::optional<FileStamp>* placed = nullptr) {
     TempFile temp(target);
     off_t at = 0;
     for (const FilePiece& piece : content) {
@@ -86,6 +88,10 @@ bool placeNewFile(const std::string& target, std::span<const FilePiece> content,
     syncOrThrow(temp.fd());
     if (stillValid && !stillValid())
         return false;
+    // Its last change was its last write: the rename leaves that time as
+    // it is.
+    if (placed)
+        *placed = temp.stamp();
     temp.placeAt(target);
     return true;
 }
@@ -94,7 +100,8 @@ bool placeNewFile(const std::string& target, std::span<const FilePiece> content,
 
 bool replaceFileAtomically(const std::string& name, std::span<const FilePiece> content,
                            const std::string& permissionsFrom,
-                           const std::function<bool()>& stillValid) {
+                           const std::function<bool()>& stillValid,
+                           std::optional<FileStamp>* placed) {
     const std::string target = followLinks(name);
     struct stat st;
     TakeAfter takeAfter;
@@ -105,7 +112,7 @@ bool replaceFileAtomically(const std::string& name, std::span<const FilePiece> c
     } else if (!permissionsFrom.empty() && stat(permissionsFrom.c_str(), &st) == 0) {
         takeAfter = {&st, false};
     }
-    return placeNewFile(target, content, takeAfter, stillValid);
+    return placeNewFile(target, content, takeAfter, stillValid, placed);
 }
 
 // A copy puts a plain file at its own name. What stands there is looked at,
@@ -132,6 +139,46 @@ void writeCopyAtomically(const std::string& destination, std::span<const FilePie
         takeAfter = {&model, false};
     }
     placeNewFile(destination, content, takeAfter);
+}
+
+namespace {
+
+// Whether destination, as it stands, would come out of writeCopyAtomically
+// with the owner, group and mode that the file held has.
+bool copyWouldLookLike(const struct stat& held, const std::string& destination) {
+    struct stat existing;
+    if (lstat(destination.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        return (existing.st_mode & S_IWUSR) && existing.st_uid == held.st_uid &&
+               existing.st_gid == held.st_gid &&
+               (existing.st_mode & 07777) == (held.st_mode & 07777);
+    if (lstat(destination.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+        return false;
+    // A new copy: this process's, with the file's mode and its owner's write
+    // bit.
+    return (held.st_mode & S_IWUSR) && held.st_uid == geteuid() && held.st_gid == getegid();
+}
+
+} // namespace
+
+bool linkHeldFileAs(const ExclusiveFile& file, const std::string& destination) {
+    struct stat held;
+    if (fstat(file.handle_.get(), &held) != 0)
+        throwLastIoError();
+    // A file with a name elsewhere may change there, and the copy with it.
+    if (held.st_nlink != 1 || !copyWouldLookLike(held, destination))
+        return false;
+    const std::string temp = linkBeside(destination, followLinks(file.name_));
+    if (temp.empty())
+        return false;
+    struct stat linked;
+    const bool same = lstat(temp.c_str(), &linked) == 0 && linked.st_dev == held.st_dev &&
+                      linked.st_ino == held.st_ino;
+    if (!same || rename(temp.c_str(), destination.c_str()) != 0) {
+        unlink(temp.c_str());
+        return false;
+    }
+    syncFolderOf(destination);
+    return true;
 }
 
 } // namespace limvar

@@ -33,7 +33,10 @@ std::wstring finalPath(const std::wstring& name) {
 
 bool replaceFileAtomically(const std::string& name, std::span<const FilePiece> content,
                            const std::string& permissionsFrom,
-                           const std::function<bool()>& stillValid) {
+                           const std::function<bool()>& stillValid,
+                           std::optional<FileStamp>* placed) {
+    if (placed)
+        placed->reset(); // no state is told (see FileHandle::stamp)
     const std::wstring target = finalPath(widen(name));
     DWORD attrs = GetFileAttributesW(target.c_str());
     // A read-only file is not replaced, as a write to it would fail (Wine's
@@ -66,6 +69,13 @@ bool replaceFileAtomically(const std::string& name, std::span<const FilePiece> c
 void writeCopyAtomically(const std::string& destination, std::span<const FilePiece> content,
                          const std::string& permissionsFrom) {
     replaceFileAtomically(destination, content, permissionsFrom);
+}
+
+// The copy is written: a second name would stay open to changes made
+// through the first until the rewrite, and Windows refuses a rename over a
+// file held open.
+bool linkHeldFileAs(const ExclusiveFile&, const std::string&) {
+    return false;
 }
 
 } // namespace limvar

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,6 +43,8 @@ public:
     // Reads up to n bytes; 0 at the end of the file.
     std::size_t read(char* buffer, std::size_t n);
     std::uint64_t size() const { return handle_.size(); }
+    // The file's state now; none where the system cannot tell.
+    std::optional<FileStamp> stamp() const { return handle_.stamp(); }
 
 private:
     FileHandle handle_;
@@ -85,15 +88,18 @@ public:
     // The size the file had when it was opened: while unchangedSinceOpened()
     // holds, its size now.
     std::uint64_t sizeWhenOpened() const { return size_; }
+    // The file's state when it was opened; none where the system cannot
+    // tell.
+    std::optional<FileStamp> stampWhenOpened() const { return stamp_; }
 
 private:
     friend struct FilePiece;
     friend std::string readToEnd(ExclusiveFile& file);
+    friend bool linkHeldFileAs(const ExclusiveFile& file, const std::string& destination);
     std::string name_;
     FileHandle handle_;
     std::uint64_t size_ = 0;
-    std::int64_t changedSeconds_ = 0;
-    long changedNanoseconds_ = 0;
+    std::optional<FileStamp> stamp_;
 };
 
 // A part of what a new file is made of: these bytes, or a range of a file
@@ -124,10 +130,12 @@ struct FilePiece {
 // the old content. When stillValid is given it is asked just before the
 // rename; when it says no, nothing is replaced and the answer is false. Once
 // the rename is done the change stands: a folder that then cannot be synced
-// is no failure.
+// is no failure. placed, when given, gets the new file's state as it took
+// the name (none where the system cannot tell).
 bool replaceFileAtomically(const std::string& name, std::span<const FilePiece> content,
                            const std::string& permissionsFrom = {},
-                           const std::function<bool()>& stillValid = {});
+                           const std::function<bool()>& stillValid = {},
+                           std::optional<FileStamp>* placed = nullptr);
 inline bool replaceFileAtomically(const std::string& name, std::string_view content,
                                   const std::string& permissionsFrom = {},
                                   const std::function<bool()>& stillValid = {}) {
@@ -150,6 +158,19 @@ inline void writeCopyAtomically(const std::string& destination, std::string_view
 
 // The whole file held, from its start.
 std::string readToEnd(ExclusiveFile& file);
+
+// Puts the file held open at destination as a second name of the same file,
+// instead of writing a copy of it there: through a temporary name beside
+// destination that is renamed over it, so that destination holds its old
+// content or this file, whole. Only where it leaves destination as
+// writeCopyAtomically would (the file has no other name; a regular file at
+// destination has the same owner, group and mode, and its owner may write
+// it; a new one would belong to this process and have the file's mode) and
+// the system makes the link (the same file system, one that has hard
+// links). False, and destination unchanged, otherwise: then a copy is
+// needed. The file must be rewritten under its own name afterwards, or
+// destination and the file stay one.
+bool linkHeldFileAs(const ExclusiveFile& file, const std::string& destination);
 
 // Copies source to destination as writeCopyAtomically does.
 void copyFileAtomically(const std::string& source, const std::string& destination);

@@ -3,8 +3,21 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace limvar {
+
+// One state of a file: which file it is, its size and the time of its last
+// change. Two equal stamps mean the same bytes, as far as the system tells
+// (a write that keeps the size within one tick of the clock goes unseen).
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    std::uint64_t size = 0;
+    std::int64_t changedSeconds = 0;
+    long changedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
 
 class FileHandle {
 public:
@@ -39,6 +52,9 @@ public:
     }
     // The file's size now.
     std::uint64_t size() const;
+    // The file's state now; none where the system cannot tell it (Windows
+    // keeps no time of last change that every write moves on).
+    std::optional<FileStamp> stamp() const;
     // Closes the file and reports the system's failure as an IoError.
     void close();
     // Closes the file, if one is open, and lets any failure go.

@@ -17,6 +17,10 @@ std::uint64_t FileHandle::size() const {
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
+std::optional<FileStamp> FileHandle::stamp() const {
+    return std::nullopt; // a list is read again after each change
+}
+
 void FileHandle::close() {
     if (!CloseHandle(release()))
         throwLastIoError();

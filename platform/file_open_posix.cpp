@@ -113,21 +113,12 @@ ExclusiveFile::ExclusiveFile(const std::string& name, IfMissing ifMissing)
     : name_(name),
       handle_(openLocked(name, O_RDWR | O_CLOEXEC | (ifMissing == IfMissing::Create ? O_CREAT : 0),
                          LOCK_EX)) {
-    struct stat st;
-    if (fstat(handle_.get(), &st) != 0)
-        throwLastIoError();
-    size_ = static_cast<std::uint64_t>(st.st_size);
-    changedSeconds_ = st.st_mtim.tv_sec;
-    changedNanoseconds_ = st.st_mtim.tv_nsec;
+    stamp_ = handle_.stamp();
+    size_ = stamp_->size;
 }
 
 bool ExclusiveFile::unchangedSinceOpened() const {
-    struct stat st;
-    if (fstat(handle_.get(), &st) != 0)
-        throwLastIoError();
-    return static_cast<std::uint64_t>(st.st_size) == size_ &&
-           st.st_mtim.tv_sec == changedSeconds_ && st.st_mtim.tv_nsec == changedNanoseconds_ &&
-           stillNamed(handle_.get(), name_);
+    return handle_.stamp() == stamp_ && stillNamed(handle_.get(), name_);
 }
 
 std::size_t ExclusiveFile::readAt(std::uint64_t offset, char* buffer, std::size_t n) {

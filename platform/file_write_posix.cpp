@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,12 +29,33 @@ void writeAllAt(int fd, std::string_view data, off_t offset) {
     }
 }
 
+namespace {
+
+// Sets the disk writing what was just written to fd, without waiting for
+// it: the sync that follows the whole file then waits only for the rest,
+// and a large file is written out while it is still being copied. Only a
+// hint; where the system has none, the sync does it all.
+void startWriteOut(int fd, off_t at, std::size_t n) {
+#ifdef __linux__
+    sync_file_range(fd, at, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+    (void)at;
+    (void)n;
+#endif
+}
+
+} // namespace
+
 void copyRange(int from, std::uint64_t offset, std::uint64_t length, int to, off_t at) {
+    constexpr std::uint64_t kStep = std::uint64_t{8} << 20;
     auto in = static_cast<off_t>(offset);
     while (length > 0) {
-        const ssize_t n = copy_file_range(from, &in, to, &at, static_cast<std::size_t>(length), 0);
+        const ssize_t n = copy_file_range(from, &in, to, &at,
+                                          static_cast<std::size_t>(std::min(length, kStep)), 0);
         if (n > 0) {
             length -= static_cast<std::uint64_t>(n);
+            startWriteOut(to, at - n, static_cast<std::size_t>(n));
             continue;
         }
         if (n == 0) // the file is shorter than it was when it was read
@@ -55,6 +77,7 @@ void copyRange(int from, std::uint64_t offset, std::uint64_t length, int to, off
         if (n == 0)
             throw IoError(kSharingViolation);
         writeAllAt(to, std::string_view(buffer.data(), static_cast<std::size_t>(n)), at);
+        startWriteOut(to, at, static_cast<std::size_t>(n));
         in += n;
         at += n;
         length -= static_cast<std::uint64_t>(n);

@@ -95,16 +95,39 @@ void syncFolderAfterRename(const std::string& folder) {
         fsync(dir.get());
 }
 
+// A name for a new temporary file there; the next call gives another.
+std::string nextTempName(const TempPlace& place) {
+    static unsigned counter = 0;
+    return place.folder + place.stem + std::to_string(getpid()) + "-" + std::to_string(++counter);
+}
+
 } // namespace
+
+std::string linkBeside(const std::string& target, const std::string& source) {
+    const TempPlace place = tempPlaceFor(target);
+    // A name a killed writer left there, as for a TempFile.
+    removeStaleTemps(place);
+    for (int attempt = 0;; ++attempt) {
+        std::string temp = nextTempName(place);
+        if (link(source.c_str(), temp.c_str()) == 0)
+            return temp;
+        // EPERM, EXDEV, EMLINK, EOPNOTSUPP...: no second name here.
+        if (errno != EEXIST || attempt == 100)
+            return {};
+    }
+}
+
+void syncFolderOf(const std::string& target) {
+    const TempPlace place = tempPlaceFor(target);
+    syncFolderAfterRename(place.folder.empty() ? "." : place.folder);
+}
 
 TempFile::TempFile(const std::string& target) {
     const TempPlace place = tempPlaceFor(target);
     folder_ = place.folder.empty() ? "." : place.folder;
     removeStaleTemps(place);
-    static unsigned counter = 0;
     for (int attempt = 0; !file_.isOpen(); ++attempt) {
-        path_ =
-            place.folder + place.stem + std::to_string(getpid()) + "-" + std::to_string(++counter);
+        path_ = nextTempName(place);
         // Private while it is written: the target's mode comes just before
         // the rename (see placeNewFile).
         file_ = FileHandle(open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));

@@ -3,15 +3,50 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+namespace {
+
+// Rows laid out at a time: a few thousand take well under a millisecond.
+constexpr int kLayoutBatch = 4096;
+
+} // namespace
+
 QtListBox::QtListBox(QWidget* parent) : QListView(parent), model_(new LinkListModel(this)) {
     setModel(model_);
     setUniformItemSizes(true);
+    // A long list is laid out a batch at a time between events, so that the
+    // first paint waits only for the rows it shows (see layOutAllRows).
+    setLayoutMode(QListView::Batched);
+    setBatchSize(kLayoutBatch);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setLayoutDirection(Qt::LeftToRight);
     setTextElideMode(Qt::ElideNone);
     setWordWrap(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+// Until its batch is laid out a row has no place in the list: it cannot be
+// scrolled to, and the keys that move by pages or to the end stop at the last
+// row laid out. These first lay out the rest at once.
+void QtListBox::layOutAllRows() {
+    const int rows = model_->count();
+    if (rows == 0 || visualRect(model_->index(rows - 1)).isValid())
+        return;
+    setLayoutMode(QListView::SinglePass);
+    doItemsLayout();
+    setLayoutMode(QListView::Batched);
+}
+
+void QtListBox::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (index.isValid() && !visualRect(index).isValid())
+        layOutAllRows();
+    QListView::scrollTo(index, hint);
+}
+
+QModelIndex QtListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (action == MoveEnd || action == MovePageDown || action == MoveDown)
+        layOutAllRows();
+    return QListView::moveCursor(action, modifiers);
 }
 
 void QtListBox::Clear() {

@@ -26,8 +26,10 @@ public:
 
     void setBackground(const QColor& background);
     LinkListModel* links() const { return model_; }
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -37,6 +39,7 @@ protected:
 
 private:
     void setPaletteColor(QPalette::ColorRole role, const QColor& colour);
+    void layOutAllRows();
 
     LinkListModel* model_;
     bool pressedOnLine_ = false;

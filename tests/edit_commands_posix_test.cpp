@@ -63,8 +63,11 @@ INSTANTIATE_TEST_SUITE_P(PosixFaults, DeleteWithoutBackup,
                                                            return std::shared_ptr<void>(
                                                                std::make_shared<ReadOnlyFolder>());
                                                        }},
-                                           // a byte short of the list's 9
-                                           BackupFault{"NoRoom", noRoom<8>}),
+                                           // room for neither the backup nor the
+                                           // new list ("a\r\nc\r\n"): the backup
+                                           // may be the old file itself and need
+                                           // no room of its own
+                                           BackupFault{"NoRoom", noRoom<5>}),
                          [](const auto& info) { return info.param.name; });
 
 // ---- A folder that cannot be read ----

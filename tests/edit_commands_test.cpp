@@ -1,6 +1,7 @@
 // "Добавить", "Сделать BAK" and "Удалить запись": what the user sees, and
 // what lands in the list file and its copies.
 #include "links/codepage.h"
+#include "links/list_file.h"
 #include "platform/clock.h"
 #include "tests/edit_test.h"
 #include "tests/held_file.h"
@@ -8,6 +9,7 @@
 #include "tests/wine.h"
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 
@@ -412,6 +414,87 @@ TEST_F(EditTest, DeleteKeepsALineAnotherProgramAddedAtTheEnd) {
     EXPECT_THAT(listLines(), ElementsAre("a", "c", "d"));
     EXPECT_EQ(beeps(), 0);
 }
+
+// After a delete the list shows the file's lines: a list that held the
+// whole file, unchanged since it was read, loses the one row and is not read
+// again; a list that holds a part of a longer file, or one whose file was
+// changed elsewhere, is read again.
+struct ShownAfterDelete {
+    const char* name;
+    std::string before;
+    void (*elsewhere)(); // what another program does to the file meanwhile
+    // Rows deleted one after another, each with whether the list is read
+    // again after it.
+    std::vector<std::pair<int, bool>> deletes;
+};
+void PrintTo(const ShownAfterDelete& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string numberedList(int n) {
+    std::string list;
+    for (int i = 0; i < n; ++i)
+        list += "http://site/" + std::to_string(i) + " page " + std::to_string(i) + "\r\n";
+    return list;
+}
+
+class DeleteShows : public EditTest, public ::testing::WithParamInterface<ShownAfterDelete> {};
+
+TEST_P(DeleteShows, TheLinesOfTheFile) {
+    const ShownAfterDelete& c = GetParam();
+    writeBytes("Murvik.txt", c.before);
+    startForm();
+    c.elsewhere();
+    for (auto [row, readAgain] : c.deletes) {
+        clickLine(row);
+#ifndef _WIN32
+        const int updates = form().ListBox1.updates;
+        press(form().Button8);
+        EXPECT_EQ(form().ListBox1.updates - updates > 1, readAgain) << "row " << row;
+#else
+        // Windows tells no state of a file: there the list is always read
+        // again.
+        (void)readAgain;
+        press(form().Button8);
+#endif
+        const limvar::LoadedLines file = limvar::splitListLines(readBytes("Murvik.txt"));
+        EXPECT_THAT(listLines(), ElementsAreArray(file.lines)) << "row " << row;
+        EXPECT_EQ(form().ListBox1.ItemIndex(), row > 0 && row < form().ListBox1.Count() ? row : -1);
+        EXPECT_EQ(label2(), countText(static_cast<int>(file.lines.size())));
+        EXPECT_EQ(label1(), file.truncated ? kNotAllShown : "");
+    }
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_TRUE(errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeleteShows,
+    ::testing::Values(
+        ShownAfterDelete{"WholeFile",
+                         "a A\r\nb B\r\nc C\r\nd D\r\ne E",
+                         [] {},
+                         {{1, false}, {1, false}, {2, false}, {0, false}}},
+        ShownAfterDelete{"BareCrAndLf",
+                         "a A\rb B\r\n\nc C\r\r\nd D",
+                         [] {},
+                         {{0, false}, {1, false}, {0, false}}},
+        ShownAfterDelete{
+            "PartOfALongerFile", numberedList(50003), [] {}, {{0, true}, {50000, true}, {3, true}}},
+        ShownAfterDelete{
+            "LineAddedElsewhere",
+            "a A\r\nb B\r\nc C\r\n",
+            [] { std::ofstream("Murvik.txt", std::ios::binary | std::ios::app) << "d D\r\n"; },
+            {{1, true}, {1, false}}},
+        // Another file renamed over the list, of the same size, the same
+        // second: a file of its own all the same.
+        ShownAfterDelete{"ReplacedElsewhere",
+                         "a A\r\nb B\r\nc C\r\n",
+                         [] {
+                             writeBytes("new.txt", "a A\r\nb B\r\nC c\r\n");
+                             std::filesystem::rename("new.txt", "Murvik.txt");
+                         },
+                         {{1, true}, {1, false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(DeleteWithoutBackup, ChangesNothing) {
     const std::string before = "a\r\nb\r\nc\r\n";

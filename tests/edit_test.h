@@ -13,6 +13,7 @@ inline const std::string kFarTail = "\x1A" + std::string(200, 't'); // a Ctrl-Z 
 inline const std::string kCannotStore = "Эти символы нельзя сохранить в файле!";
 inline const std::string kNoBackup = "Нет копии Murvik.bak, запись не удалена!";
 inline const std::string kNothingSelected = "А удалять-то что?! Ни хуя не отмечено!";
+inline const std::string kNotAllShown = "Показано не всё!";
 inline const std::string kChangedElsewhere = "Файл изменён, нажмите «Показать Все»";
 
 class EditTest : public FormTest {

@@ -673,7 +673,7 @@ TEST(FullFileSystem, EveryWriteSaysSoAndNothingIsLost) {
     ASSERT_EQ(r.dumps.size(), 4u);
     ASSERT_EQ(r.listings.size(), 3u);
     const DriverView &loaded = r.views[0], &afterAdd = r.views[1], &filtered = r.views[2],
-                     &noBackup = r.views[3], &noNewList = r.views[4], &deleted = r.views[5];
+                     &noBackup = r.views[3], &oneRoom = r.views[4], &deleted = r.views[5];
 
     // Loading needs no room, nor does the filter.
     EXPECT_EQ(loaded.lines, lines);
@@ -683,22 +683,23 @@ TEST(FullFileSystem, EveryWriteSaysSoAndNothingIsLost) {
     EXPECT_EQ(afterAdd.lines, lines);
     EXPECT_EQ(afterAdd.edit1, "one*more more");
     EXPECT_EQ(r.dumps[0], list);
-    // No room for the backup: nothing is deleted; no room for the dated copy.
+    // No room for the new list nor for the backup: nothing is deleted; no
+    // room for the dated copy.
     EXPECT_EQ(noBackup.lines, lines);
     EXPECT_TRUE(noBackup.label1.starts_with("Не удалось сохранить в ")) << noBackup.label1;
     EXPECT_EQ(r.listings[0], (std::set<std::string>{"Murvik.txt", "filler", "room1", "room2"}));
-    // Room for the backup, none for the new list: the error; the list file
-    // as it was, the backup whole.
-    EXPECT_EQ(noNewList.lines, lines);
-    EXPECT_EQ(r.dumps[1], list);
+    // Room for the new list alone is enough: the old file itself becomes the
+    // backup, whole.
+    EXPECT_EQ(oneRoom.lines, std::vector<std::string>(lines.begin() + 1, lines.end()));
+    EXPECT_EQ(r.dumps[1], list.substr(16));
     EXPECT_EQ(r.dumps[2], list);
     EXPECT_EQ(r.listings[1],
               (std::set<std::string>{"Murvik.txt", "Murvik.bak", "filler", "room2"}));
-    // With room for both, the delete goes through.
-    EXPECT_EQ(deleted.lines, std::vector<std::string>(lines.begin() + 1, lines.end()));
-    EXPECT_EQ(r.dumps[3], list.substr(16));
+    // And again, the backup replaced.
+    EXPECT_EQ(deleted.lines, std::vector<std::string>(lines.begin() + 2, lines.end()));
+    EXPECT_EQ(r.dumps[3], list.substr(32));
     EXPECT_EQ(r.listings[2], (std::set<std::string>{"Murvik.txt", "Murvik.bak", "filler"}));
 
-    EXPECT_EQ(r.errors, (std::vector<std::string>{"I/O error 112.", "I/O error 112."}));
+    EXPECT_EQ(r.errors, (std::vector<std::string>{"I/O error 112."}));
     EXPECT_EQ(r.beeps, 3) << "the long text added, no backup, no dated copy";
 }

@@ -17,8 +17,10 @@
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sched.h>
@@ -657,3 +659,84 @@ TEST(RewriteWithAnUnlockedWriter, ThatNeverStopsIsError32AndLosesNothing) {
     EXPECT_TRUE(readBytes("Murvik.txt") == crlfLines(expected));
     EXPECT_THAT(folderEntries(), ElementsAre("Murvik.txt"));
 }
+
+// The backup of a delete: where it would come out as a copy would, it is the
+// old list file itself, given the backup's name (no copy of the list); else
+// it is a copy. Either way it holds the list as the delete found it, has the
+// owner, group and mode a copy gets, and has no other name: a later change
+// of the list leaves it as it is.
+struct BackupCase {
+    const char* name;
+    void (*arrange)();
+    bool oldFileItself;
+    unsigned modeAfter;
+};
+void PrintTo(const BackupCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DeleteBackup : public ::testing::TestWithParam<BackupCase> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(DeleteBackup, HoldsTheListAsTheDeleteFoundIt) {
+    const BackupCase& c = GetParam();
+    const std::string before = "a A\r\nb B\r\nc C\r\n";
+    writeBytes("Murvik.txt", before);
+    chmod("Murvik.txt", 0644);
+    c.arrange();
+    struct stat old {};
+    ASSERT_EQ(stat("Murvik.txt", &old), 0);
+
+    ASSERT_EQ(backUpAndRemoveListLine(kBackupFileName, FileLine{1, "b B"}), DeleteResult::Removed);
+    EXPECT_EQ(readBytes("Murvik.txt"), "a A\r\nc C\r\n");
+    EXPECT_EQ(readBytes("Murvik.bak"), before);
+    struct stat list {
+    }, backup{};
+    ASSERT_EQ(stat("Murvik.txt", &list), 0);
+    ASSERT_EQ(lstat("Murvik.bak", &backup), 0);
+    EXPECT_TRUE(S_ISREG(backup.st_mode));
+    EXPECT_EQ(backup.st_ino == old.st_ino, c.oldFileItself);
+    EXPECT_NE(backup.st_ino, list.st_ino);
+    EXPECT_EQ(backup.st_nlink, 1u);
+    EXPECT_EQ(backup.st_mode & 07777, c.modeAfter);
+    EXPECT_EQ(list.st_mode & 07777, 0644u);
+    // Nothing left beside them.
+    std::set<std::string> names;
+    std::unique_ptr<DIR, int (*)(DIR*)> d(opendir("."), closedir);
+    while (dirent* e = readdir(d.get()))
+        if (e->d_name[0] == '.' && std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+            names.insert(e->d_name);
+    EXPECT_TRUE(names.empty()) << *names.begin();
+
+    // The list goes on changing, in place too; the backup stays, and so does
+    // a second name of the old list.
+    EXPECT_EQ(appendListLine("d D"), 2);
+    EXPECT_EQ(readBytes("Murvik.bak"), before);
+    if (std::filesystem::exists("second name.txt")) {
+        EXPECT_EQ(readBytes("second name.txt"), before);
+    }
+    EXPECT_FALSE(std::filesystem::exists("elsewhere.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeleteBackup,
+    ::testing::Values(BackupCase{"NoBackupYet", [] {}, true, 0644},
+                      BackupCase{"ABackupLikeTheList",
+                                 [] {
+                                     writeBytes("Murvik.bak", "old\r\n");
+                                     chmod("Murvik.bak", 0644);
+                                 },
+                                 true, 0644},
+                      BackupCase{"ABackupOfAnotherMode",
+                                 [] {
+                                     writeBytes("Murvik.bak", "old\r\n");
+                                     chmod("Murvik.bak", 0600);
+                                 },
+                                 false, 0600},
+                      BackupCase{"AListWithASecondName",
+                                 [] { link("Murvik.txt", "second name.txt"); }, false, 0644},
+                      BackupCase{"ALinkAtTheBackupsName",
+                                 [] { symlink("elsewhere.txt", "Murvik.bak"); }, true, 0644}),
+    [](const auto& info) { return std::string(info.param.name); });

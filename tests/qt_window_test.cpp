@@ -214,3 +214,30 @@ TEST_F(GuiTest, LabelsAreNamedForScreenReadersAsShown) {
     EXPECT_EQ(form().Label1->accessibleName(), " Tom & Jerry");
     EXPECT_EQ(form().Label3->accessibleName(), "Мой IP");
 }
+
+// A long list is shown before all its rows have their place: a row far down,
+// selected from code or reached by a key, is scrolled into view all the same.
+class FarRow : public GuiTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FarRow, IsScrolledIntoView) {
+    std::string list;
+    for (int i = 0; i < 60000; ++i)
+        list += "http://site/" + std::to_string(i) + " page\r\n";
+    writeBytes("Murvik.txt", list);
+    startForm();
+    QtListBox* box = form().ListBox1;
+    box->show();
+    int expected = 40000;
+    if (std::string(GetParam()) == "SetItemIndex") {
+        box->SetItemIndex(expected);
+    } else {
+        box->SetItemIndex(0);
+        QTest::keyClick(box, Qt::Key_End);
+        expected = 50000;
+    }
+    EXPECT_EQ(box->ItemIndex(), expected);
+    const QRect row = box->visualRect(box->links()->index(expected));
+    EXPECT_TRUE(box->viewport()->rect().intersects(row)) << row.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FarRow, ::testing::Values("SetItemIndex", "EndKey"));
