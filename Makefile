@@ -67,9 +67,8 @@ windows: deps-windows
 	  -DCMAKE_BUILD_TYPE=Release -DLIMVAR_WERROR=ON
 	cmake --build $(WINDOWS_FACE_BUILD) -j $(JOBS) --target limvar
 
-# The Windows program under Wine and Xvfb: limvar.exe worked from outside
-# through the Win32 API. (The form over the Win32 face is tested headless
-# in `make test-windows`.)
+# The Release program under Wine and Xvfb: limvar.exe worked from outside
+# through the Win32 API, as `make test-windows` does with its own build.
 windows-e2e: windows
 	cmake --build $(WINDOWS_FACE_BUILD) -j $(JOBS) --target win32_probe
 	cd $(WINDOWS_FACE_BUILD) && ctest --output-on-failure -R "^e2e_win32$$"
@@ -114,13 +113,15 @@ deb: deps-deb
 
 # The core, the form and the Win32 face with their tests cross-built for
 # 64-bit Windows, the tests run under Wine with no display
-# (tests/wine_ctest.sh); the end-to-end test of the program in an X server
-# is `make windows-e2e`'s.
+# (tests/wine_ctest.sh), then the program itself under Wine in an X server
+# (e2e_win32, in a Wine prefix of its own).
 test-windows: deps-windows
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DLIMVAR_CORE_ONLY=ON -DLIMVAR_BENCH=OFF -DLIMVAR_TESTS=ON -DLIMVAR_WIN32_FACE=ON
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	tests/wine_ctest.sh $(WINDOWS_BUILD) $(JOBS)
+	cd $(WINDOWS_BUILD) && WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD)/wine-prefix-e2e \
+	  ctest --output-on-failure -R '^e2e_win32$$'
 
 bench: deps-test
 	cmake -S . -B build-bench -DLIMVAR_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=Release
