@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-inline const std::string kFarTail = "\x1A" + std::string(200, 't'); // a Ctrl-Z far from the end
+inline const std::string kFarTail =
+    std::string("\x1A").append(200, 't'); // a Ctrl-Z far from the end
 
 inline const std::string kCannotStore = "Эти символы нельзя сохранить в файле!";
 inline const std::string kNoBackup = "Нет копии Murvik.bak, запись не удалена!";
