@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <spawn.h>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -40,15 +41,21 @@ ProbeRun runProbe(const std::vector<std::string>& arguments) {
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // posix_spawn, not fork: a fork copies the page tables of this process,
+    // which holds a 70 MB list for some runs, and that would be timed too.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     const auto start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
+    if (failed != 0) {
+        close(out[0]);
+        throw std::runtime_error("the probe could not be started");
+    }
     ProbeRun run;
     std::string text;
     char buffer[256];
@@ -98,15 +105,26 @@ void timeRuns(benchmark::State& state, const std::vector<std::string>& arguments
     state.counters["peak_MiB"] = static_cast<double>(peak) / 1024.0;
 }
 
+// Writes the list and waits until it is on disk: a user's list lies there
+// long since, and the disk writing 70 MB in the background would slow the
+// runs that follow.
+void writeListToDisk(const std::string& bytes) {
+    writeBytes("Murvik.txt", bytes);
+    const int fd = open("Murvik.txt", O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || fsync(fd) != 0)
+        throw std::runtime_error("the list could not be synced");
+    close(fd);
+}
+
 // A temporary current folder holding a list of n lines, or none.
 class ListFolder {
 public:
     explicit ListFolder(int lines) : bytes_(lines < 0 ? std::string() : generatedList(lines)) {
         if (lines >= 0)
-            writeBytes("Murvik.txt", bytes_);
+            writeListToDisk(bytes_);
     }
     // The list as it was, for a run that changed it.
-    void restore() const { writeBytes("Murvik.txt", bytes_); }
+    void restore() const { writeListToDisk(bytes_); }
 
 private:
     TempDir dir_;
