@@ -29,6 +29,10 @@ RUN_DIR ?= $(HOME)/limvar
 WINDOWS_PACKAGES = cmake make ccache g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
                    googletest zip librsvg2-bin icoutils fonts-wine
 WINDOWS_BUILD ?= build-win
+# The Wine prefix of the end-to-end test, beside the tree: tests/wine_ctest.sh
+# hands the tree to an unprivileged user, and Wine runs only in a prefix
+# of the user who runs it.
+WINE_E2E_PREFIX = $(CURDIR)/$(WINDOWS_BUILD)-e2e-prefix
 
 # Installs the Debian packages of $(1) that are missing.
 define install-missing
@@ -120,8 +124,7 @@ test-windows: deps-windows
 	  -DLIMVAR_CORE_ONLY=ON -DLIMVAR_BENCH=OFF -DLIMVAR_TESTS=ON -DLIMVAR_WIN32_FACE=ON
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	tests/wine_ctest.sh $(WINDOWS_BUILD) $(JOBS)
-	cd $(WINDOWS_BUILD) && WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD)/wine-prefix-e2e \
-	  ctest --output-on-failure -R '^e2e_win32$$'
+	cd $(WINDOWS_BUILD) && WINEPREFIX=$(WINE_E2E_PREFIX) ctest --output-on-failure -R '^e2e_win32$$'
 
 bench: deps-test
 	cmake -S . -B build-bench -DLIMVAR_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=Release
@@ -160,4 +163,4 @@ check-format: deps-test
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz build-deb $(WINDOWS_BUILD) $(WINDOWS_FACE_BUILD)
+	rm -rf build build-asan build-bench build-fuzz build-deb $(WINDOWS_BUILD) $(WINE_E2E_PREFIX) $(WINDOWS_FACE_BUILD)
