@@ -23,12 +23,8 @@ awk 'BEGIN { for (i = 0; i < 50001; i++)
   printf "https://example.org/news/%d \xcd\xee\xe2\xee\xf1\xf2\xe8 \xe4\xed\xff %d\r\n", i, i }' \
   > "$work/full/Murvik.txt"
 
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEPREFIX=${WINEPREFIX:-$(dirname "$program")/wine-prefix}
-source "$here/../tests/start_xvfb.sh"
-source "$here/../tests/wine_fonts.sh"
-start_xvfb
-wine_fonts
+source "$here/../tests/wine_in_xvfb.sh"
+start_wine_in_xvfb "$program"
 exe=$(winepath -w "$program" | tr -d '\r')
 
 # One start in the folder: its milliseconds.

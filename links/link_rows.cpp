@@ -11,29 +11,21 @@ void LinkRows::insert(std::size_t row, std::string_view bytes, long long fileLin
 }
 
 void LinkRows::erase(std::size_t row) {
+    const long long line = fileLine(row);
     spans_.erase(spans_.begin() + static_cast<std::ptrdiff_t>(row));
-    wholeFile_ = false;
+    if (line < 0) {
+        wholeFile_ = false;
+        return;
+    }
+    for (Span& s : spans_)
+        if (s.fileLine > line)
+            --s.fileLine;
 }
 
 void LinkRows::clear() {
     wholeFile_ = false;
     spans_.clear();
     block_.clear();
-}
-
-void LinkRows::fileLineRemoved(long long fileLine) {
-    for (Span& s : spans_)
-        if (s.fileLine > fileLine)
-            --s.fileLine;
-}
-
-void LinkRows::eraseWithFileLine(std::size_t row) {
-    const long long line = fileLine(row);
-    const bool whole = wholeFile_;
-    erase(row);
-    if (line >= 0)
-        fileLineRemoved(line);
-    wholeFile_ = whole && line >= 0;
 }
 
 } // namespace limvar

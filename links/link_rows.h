@@ -25,14 +25,11 @@ public:
 
     void add(std::string_view bytes, long long fileLine) { insert(size(), bytes, fileLine); }
     void insert(std::size_t row, std::string_view bytes, long long fileLine);
-    // The row goes; its bytes stay in the block until the next clear().
+    // The row goes with its line of the list file: every row from a later
+    // line moves up by one. Its bytes stay in the block until the next
+    // clear().
     void erase(std::size_t row);
     void clear();
-    // Line fileLine left the list file: every row from a later line moves
-    // up by one.
-    void fileLineRemoved(long long fileLine);
-    // The row goes, and its line left the list file (as above).
-    void eraseWithFileLine(std::size_t row);
 
     // The rows are every line of a list file in file order: the loader says
     // so when it read the whole file, and only the removal of a row with its

@@ -147,11 +147,12 @@ namespace {
 // with the owner, group and mode that the file held has.
 bool copyWouldLookLike(const struct stat& held, const std::string& destination) {
     struct stat existing;
-    if (lstat(destination.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+    const bool standing = lstat(destination.c_str(), &existing) == 0;
+    if (standing && S_ISREG(existing.st_mode))
         return (existing.st_mode & S_IWUSR) && existing.st_uid == held.st_uid &&
                existing.st_gid == held.st_gid &&
                (existing.st_mode & 07777) == (held.st_mode & 07777);
-    if (lstat(destination.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+    if (standing && S_ISDIR(existing.st_mode))
         return false;
     // A new copy: this process's, with the file's mode and its owner's write
     // bit.

@@ -38,6 +38,6 @@ void LinkListModel::insert(int position, std::string_view bytes, long long fileL
 
 void LinkListModel::remove(int position) {
     beginRemoveRows({}, position, position);
-    rows_.eraseWithFileLine(static_cast<std::size_t>(position));
+    rows_.erase(static_cast<std::size_t>(position));
     endRemoveRows();
 }

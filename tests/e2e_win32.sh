@@ -19,12 +19,8 @@ cd "$work"
 # Two lines in Windows-1251: "https://example.org Пример" and a path.
 printf 'https://example.org \xcf\xf0\xe8\xec\xe5\xf0\r\nC:\\Docs*2024 \xc4\xee\xea\xf3\xec\xe5\xed\xf2\xfb\r\n' > Murvik.txt
 
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEPREFIX=${WINEPREFIX:-$(dirname "$program")/wine-prefix}
-source "$here/start_xvfb.sh"
-source "$here/wine_fonts.sh"
-start_xvfb
-wine_fonts
+source "$here/wine_in_xvfb.sh"
+start_wine_in_xvfb "$program"
 wine "$program" &
 app_pid=$!
 wine "$probe" wait || { echo "FAIL: no window"; exit 1; }

@@ -128,7 +128,6 @@ TEST(ListRows, AddInsertEraseAndARemovedFileLine) {
     rows.insert(1, "b", 1);
     rows.add(std::string(3u << 20, 'x'), 3); // the block grows, the rows keep their bytes
     rows.erase(0);
-    rows.fileLineRemoved(0);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows.bytes(0), "b");
     EXPECT_EQ(rows.bytes(1), "c");

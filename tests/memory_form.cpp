@@ -23,7 +23,7 @@ void MemoryListBox::Insert(int position, std::string_view bytes, long long fileL
 }
 
 void MemoryListBox::Delete(int index) {
-    rows_.eraseWithFileLine(static_cast<std::size_t>(index));
+    rows_.erase(static_cast<std::size_t>(index));
     // As a list control does: the selection goes with its line.
     if (selected_ == index)
         selected_ = -1;

@@ -41,7 +41,7 @@ void Win32ListBox::Delete(int index) {
     if (index < 0 || index >= Count())
         return;
     SendMessageW(hwnd, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
-    rows_.eraseWithFileLine(static_cast<std::size_t>(index));
+    rows_.erase(static_cast<std::size_t>(index));
 }
 
 int Win32ListBox::ItemIndex() const {
