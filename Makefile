@@ -67,7 +67,7 @@ deps-windows:
 WINDOWS_FACE_BUILD ?= build-win-face
 windows: deps-windows
 	cmake -S . -B $(WINDOWS_FACE_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DLIMVAR_CORE_ONLY=ON -DLIMVAR_BENCH=OFF -DLIMVAR_WIN32_FACE=ON \
+	  -DLIMVAR_FACE=win32 -DLIMVAR_BENCH=OFF \
 	  -DCMAKE_BUILD_TYPE=Release -DLIMVAR_WERROR=ON
 	cmake --build $(WINDOWS_FACE_BUILD) -j $(JOBS) --target limvar
 
@@ -121,7 +121,7 @@ deb: deps-deb
 # (e2e_win32, in a Wine prefix of its own).
 test-windows: deps-windows
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DLIMVAR_CORE_ONLY=ON -DLIMVAR_BENCH=OFF -DLIMVAR_TESTS=ON -DLIMVAR_WIN32_FACE=ON
+	  -DLIMVAR_FACE=win32 -DLIMVAR_BENCH=OFF -DLIMVAR_TESTS=ON
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	tests/wine_ctest.sh $(WINDOWS_BUILD) $(JOBS)
 	cd $(WINDOWS_BUILD) && WINEPREFIX=$(WINE_E2E_PREFIX) ctest --output-on-failure -R '^e2e_win32$$'
@@ -145,7 +145,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?=
 FUZZERS = line_reader filter_scan append delete
 fuzz: deps-test
-	CXX=clang++ cmake -S . -B build-fuzz -DLIMVAR_WERROR=$(WERROR) -DLIMVAR_CORE_ONLY=ON -DLIMVAR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	CXX=clang++ cmake -S . -B build-fuzz -DLIMVAR_WERROR=$(WERROR) -DLIMVAR_FACE=none -DLIMVAR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz -j $(JOBS)
 	@for f in $(FUZZERS); do \
 	  mkdir -p build-fuzz/corpus/$$f; \

@@ -2,7 +2,7 @@
 // temporary current directory.
 #pragma once
 
-#include "platform/beep.h"
+#include "platform/system/beep.h"
 #include "qt/error_dialog.h"
 #include "qt/main_window.h"
 #include "tests/temp_dir.h"

@@ -20,6 +20,7 @@
 #include "qt/list_box.h"
 #include "qt/main_window.h"
 #include "qt/qt_text.h"
+#include "tests/list_lines.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

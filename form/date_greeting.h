@@ -1,7 +1,7 @@
 // The window's greeting on a few calendar dates.
 #pragma once
 
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 #include <optional>
 #include <string_view>

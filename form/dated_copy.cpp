@@ -3,7 +3,7 @@
 #include "form/texts.h"
 #include "links/codepage.h"
 #include "links/list_copies.h"
-#include "platform/io_error.h"
+#include "platform/system/io_error.h"
 
 void TForm1::Button9Click() {
     const std::string name = limvar::datedCopyName(limvar::localTime());

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "form/controls.h"
-#include "platform/file_access.h"
+#include "platform/files/file_access.h"
 
 #include <exception>
 #include <optional>

@@ -55,14 +55,6 @@ inline constexpr Control kControls[] = {
     {"Button2", Kind::Button, 312, 288, 94, 25, texts::kClose, {}, 0, {}},
 };
 
-// The control of that name; a name not in the table does not compile.
-consteval const Control& control(std::string_view name) {
-    for (const Control& c : kControls)
-        if (c.name == name)
-            return c;
-    throw "no control of that name in the layout";
-}
-
 // The number of tab stops: tabOrder runs from 0 to kTabStops - 1.
 inline constexpr int kTabStops = 11;
 

@@ -3,7 +3,7 @@
 #include "form/texts.h"
 #include "links/codepage.h"
 #include "links/list_file.h"
-#include "platform/file_access.h"
+#include "platform/files/file_access.h"
 
 std::u16string countCaption(int n) {
     return std::u16string(texts::kCountPrefix) + limvar::utf8ToUtf16(std::to_string(n));

@@ -2,8 +2,8 @@
 #include "form/form1.h"
 #include "launch/launchers.h"
 #include "net/dialup.h"
-#include "platform/opener.h"
-#include "platform/program_start.h"
+#include "platform/process/opener.h"
+#include "platform/process/program_start.h"
 
 void TForm1::N2Click() {
     limvar::hangUpDialUp();

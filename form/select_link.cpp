@@ -4,7 +4,7 @@
 #include "form/net_commands.h"
 #include "links/codepage.h"
 #include "links/link_line.h"
-#include "platform/opener.h"
+#include "platform/process/opener.h"
 
 void ShowSelectedLink() {
     int index = Form1->ListBox1->ItemIndex();

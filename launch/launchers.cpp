@@ -1,9 +1,9 @@
 #include "launch/launchers.h"
 
 #include "links/list_file.h"
-#include "platform/file_access.h"
-#include "platform/opener.h"
-#include "platform/program_start.h"
+#include "platform/files/file_access.h"
+#include "platform/process/opener.h"
+#include "platform/process/program_start.h"
 
 #include <filesystem>
 

@@ -10,15 +10,16 @@
 // through the small-letter table; only a match looks back for its line's
 // start, and only the matching lines are copied out, with their numbers
 // among the file's lines, which the CR masks count. The line rules are those
-// of loading (links/line_reader.h): a CR ends a line, an LF right after it
-// belongs to the line end, nothing after a Ctrl-Z is read, and the list stops
-// after 50,001 matches.
+// of loading (links/line_scanner.h, which also cuts the blocks into runs of
+// whole lines): a CR ends a line, an LF right after it belongs to the line
+// end, nothing after a Ctrl-Z is read, and the list stops after 50,001
+// matches.
 #include "links/filter_scan.h"
 
-#include "links/line_reader.h"
+#include "links/line_scanner.h"
 #include "links/list_file.h"
 #include "links/lower_case.h"
-#include "platform/file_access.h"
+#include "platform/files/file_access.h"
 
 #include <array>
 #include <bit>
@@ -52,7 +53,7 @@ Needle makeNeedle(std::string_view text) {
     Needle n;
     n.small = lowerCase(text);
     // A line holds no CR and nothing after a Ctrl-Z is read.
-    n.possible = !text.empty() && text.find('\r') == std::string_view::npos &&
+    n.possible = !text.empty() && text.find(kLineEnd) == std::string_view::npos &&
                  text.find(kCtrlZ) == std::string_view::npos;
     if (!n.possible)
         return n;
@@ -83,7 +84,7 @@ constexpr std::size_t kChunk = 32;
 Chunk chunkByBytes(const Byte* p, std::size_t available, const Needle& n) {
     Chunk c;
     for (std::size_t j = 0; j < kChunk && j < available; ++j) {
-        if (p[j] == '\r')
+        if (p[j] == kLineEnd)
             c.cr |= 1u << j;
         if (j + n.last < available && (p[j] == n.head[0] || p[j] == n.head[1]) &&
             (p[j + n.last] == n.tail[0] || p[j + n.last] == n.tail[1]))
@@ -98,7 +99,7 @@ Chunk chunkByBytes(const Byte* p, std::size_t available, const Needle& n) {
 struct WideNeedle {
     __m128i cr, head0, head1, tail0, tail1;
     explicit WideNeedle(const Needle& n)
-        : cr(_mm_set1_epi8('\r')), head0(_mm_set1_epi8(static_cast<char>(n.head[0]))),
+        : cr(_mm_set1_epi8(kLineEnd)), head0(_mm_set1_epi8(static_cast<char>(n.head[0]))),
           head1(_mm_set1_epi8(static_cast<char>(n.head[1]))),
           tail0(_mm_set1_epi8(static_cast<char>(n.tail[0]))),
           tail1(_mm_set1_epi8(static_cast<char>(n.tail[1]))) {}
@@ -158,7 +159,7 @@ public:
             line += countBits(c.cr & ((1u << j) - 1));
             std::size_t at = pos + j;
             std::size_t begin = lineStart(p, floor, at);
-            const void* cr = std::memchr(p + at, '\r', n - at);
+            const void* cr = std::memchr(p + at, kLineEnd, n - at);
             std::size_t end = cr ? static_cast<std::size_t>(static_cast<const Byte*>(cr) - p) : n;
             sink_(std::string_view(reinterpret_cast<const char*>(p) + begin, end - begin), line);
             if (++out_.matches >= kMaxListLines) {
@@ -167,7 +168,7 @@ public:
                 break;
             }
             ++line;
-            pos = floor = end < n ? afterLineEnd(p, n, end) : n;
+            pos = floor = end < n ? limvar::afterLineEnd(p, n, end) : n;
         }
         line_ = line;
         return room;
@@ -205,7 +206,7 @@ private:
     static std::size_t lineStart(const Byte* p, std::size_t floor, std::size_t at) {
         std::size_t i = at; // no CR in [i, at)
 #ifdef LIMVAR_SSE2
-        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i cr = _mm_set1_epi8(kLineEnd);
         while (i >= floor + 16) {
             __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 16));
             auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
@@ -216,17 +217,9 @@ private:
             i -= 16;
         }
 #endif
-        while (i > floor && p[i - 1] != '\r')
+        while (i > floor && p[i - 1] != kLineEnd)
             --i;
-        // Just after a CR, an LF belongs to its line end.
-        return i > floor && i < at && p[i] == '\n' ? i + 1 : i;
-    }
-
-    // Where the line after the CR at cr starts: an LF directly after it
-    // belongs to the line end.
-    static std::size_t afterLineEnd(const Byte* p, std::size_t n, std::size_t cr) {
-        std::size_t next = cr + 1;
-        return next < n && p[next] == '\n' ? next + 1 : next;
+        return i > floor ? limvar::afterLineEnd(p, at, i - 1) : i;
     }
 
     Chunk chunkAt(const Byte* p, std::size_t available) const {
@@ -239,7 +232,7 @@ private:
 
     // The candidate at i is the text, and does not start on the LF of a line end.
     bool holdsText(const Byte* p, std::size_t i) const {
-        if (p[i] == '\n' && i > 0 && p[i - 1] == '\r')
+        if (isLineEndLf(p, i))
             return false;
         const std::string& small = needle_.small;
         for (std::size_t k = 0; k < small.size(); ++k)
@@ -264,44 +257,14 @@ FilterOutcome filterLines(const ReadBlock& read, std::string_view text, const Ma
                           std::size_t blockSize) {
     FilterOutcome out;
     Scanner scanner(text, sink, out);
-    // buffer[0, used) holds the start of a line not yet ended (carried over
-    // from the block before) followed by the block just read.
-    std::vector<char> buffer;
-    std::size_t used = 0;
-    bool lfMayEndLastLine = false; // the block before ended with a CR
+    LineRuns runs;
     try {
-        for (bool end = false; !end;) {
-            if (buffer.size() < used + blockSize)
-                buffer.resize(used + blockSize);
-            char* fresh = buffer.data() + used;
-            std::size_t got = read(fresh, blockSize);
-            // Nothing is carried over after a CR, so its LF would be first.
-            std::size_t start = got > 0 && lfMayEndLastLine && fresh[0] == '\n' ? 1 : 0;
-            lfMayEndLastLine = false;
-            if (got == 0) {
-                end = true;
-            } else if (const void* z = std::memchr(fresh, kCtrlZ, got)) {
-                got = static_cast<std::size_t>(static_cast<const char*>(z) - fresh);
-                end = true;
-            }
-            const Byte* data = reinterpret_cast<const Byte*>(buffer.data());
-            std::size_t lastCr = std::string_view(fresh, got).rfind('\r');
-            used += got;
-            if (lastCr != std::string_view::npos) {
-                std::size_t rest = static_cast<std::size_t>(fresh - buffer.data()) + lastCr + 1;
-                if (!scanner.scan(data + start, rest - start))
-                    return out;
-                if (rest < used && buffer[rest] == '\n')
-                    ++rest;
-                else if (rest == used)
-                    lfMayEndLastLine = true;
-                start = rest;
-            }
-            if (end && used > start)
-                scanner.scan(data + start, used - start); // the last line, without a line end
-            if (start > 0)
-                std::memmove(buffer.data(), buffer.data() + start, used - start);
-            used -= start;
+        for (;;) {
+            const std::size_t got = read(runs.room(blockSize), blockSize);
+            if (!runs.commit(got, [&](LineRuns::Run run) {
+                    return scanner.scan(reinterpret_cast<const Byte*>(run.data()), run.size());
+                }))
+                break;
         }
     } catch (const IoError& e) {
         out.error = e;

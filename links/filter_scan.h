@@ -3,7 +3,7 @@
 // only the matching lines are copied out.
 #pragma once
 
-#include "platform/io_error.h"
+#include "platform/system/io_error.h"
 
 #include <cstddef>
 #include <functional>

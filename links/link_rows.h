@@ -3,7 +3,7 @@
 // list file it came from. A row becomes text only when it is painted.
 #pragma once
 
-#include "platform/byte_block.h"
+#include "platform/files/byte_block.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "links/list_copies.h"
 
 #include "links/list_file.h"
-#include "platform/file_access.h"
+#include "platform/files/file_access.h"
 
 namespace limvar {
 

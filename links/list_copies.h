@@ -2,8 +2,8 @@
 // the copies named by the time of day.
 #pragma once
 
-#include "platform/clock.h"
-#include "platform/file_access.h"
+#include "platform/files/file_access.h"
+#include "platform/system/clock.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,6 @@
 #include "links/list_file.h"
 
-#include "links/line_reader.h"
-#include "platform/file_access.h"
+#include "platform/files/file_access.h"
 
 namespace limvar {
 
@@ -11,29 +10,6 @@ std::string listFilePath() {
 
 bool listFileExists() {
     return entryKind(listFilePath()) == EntryKind::File;
-}
-
-LoadedLines splitListLines(std::string_view data) {
-    LoadedLines out;
-    forEachLine(data, [&](const LineSpan& line) {
-        out.lines.emplace_back(line.text);
-        if (out.lines.size() >= kMaxListLines) {
-            out.truncated = true;
-            return false;
-        }
-        return true;
-    });
-    return out;
-}
-
-LoadedLines readListFile() {
-    LoadedRows loaded = readListRows();
-    LoadedLines out;
-    out.lines.reserve(loaded.rows.size());
-    for (std::size_t i = 0; i < loaded.rows.size(); ++i)
-        out.lines.emplace_back(loaded.rows.bytes(i));
-    out.truncated = loaded.truncated;
-    return out;
 }
 
 bool RowCutter::addLine(const LineBounds& line) {

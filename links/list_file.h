@@ -3,7 +3,7 @@
 
 #include "links/line_scanner.h"
 #include "links/link_rows.h"
-#include "platform/file_access.h"
+#include "platform/files/file_access.h"
 
 #include <cstddef>
 #include <optional>
@@ -26,17 +26,6 @@ std::string listFilePath();
 
 // True when a regular file (not a directory) is the list file.
 bool listFileExists();
-
-struct LoadedLines {
-    std::vector<std::string> lines; // in file order
-    bool truncated = false;         // a 50,001st line was read and reading stopped
-};
-
-// Splits data by the line rules, keeping at most kMaxListLines lines.
-LoadedLines splitListLines(std::string_view data);
-
-// Reads the list file as readListRows does, each line a string of its own.
-LoadedLines readListFile();
 
 // Cuts the bytes that a loader puts into the rows' block, fed in pieces of
 // any size, into rows by the line rules, up to a number of rows.

@@ -1,11 +1,10 @@
 #include "links/list_file_write.h"
 
-#include "links/line_reader.h"
 #include "links/line_scanner.h"
 #include "links/list_copies.h"
 #include "links/list_file.h"
-#include "platform/file_access.h"
-#include "platform/io_error.h"
+#include "platform/files/file_access.h"
+#include "platform/system/io_error.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -20,51 +19,23 @@ namespace {
 // A Ctrl-Z this close to the end is cut away before an append.
 constexpr std::size_t kCutCtrlZWithin = 128;
 
-bool endsWithoutLineEnd(std::string_view readable) {
-    if (readable.empty())
-        return false;
-    const char last = readable.back();
-    if (last == '\r')
-        return false;
-    return !(last == '\n' && readable.size() >= 2 && readable[readable.size() - 2] == '\r');
-}
-
-// How many bytes of data are CR. A list at the limit is a few megabytes and
-// an add counts them all: fixed blocks of 64 let the compiler compare many
-// bytes at once.
-std::size_t countCr(std::string_view data) {
-    const auto* p = reinterpret_cast<const unsigned char*>(data.data());
-    std::size_t n = 0;
-    std::size_t i = 0;
-    for (; i + 64 <= data.size(); i += 64) {
-        unsigned char inBlock = 0;
-        for (int j = 0; j < 64; ++j)
-            inBlock += p[i + j] == '\r';
-        n += inBlock;
-    }
-    for (; i < data.size(); ++i)
-        n += p[i] == '\r';
-    return n;
-}
-
-// The bytes that make text the line after readable content ending in
-// readableEnd (its last bytes are enough).
-std::string lineToAdd(std::string_view readableEnd, std::string_view text) {
+// The bytes that make text the line after data that ends as end says.
+std::string lineToAdd(DataEnd end, std::string_view text) {
     std::string added;
     added.reserve(text.size() + 4);
-    if (endsWithoutLineEnd(readableEnd))
+    if (end == DataEnd::InLine)
         added += "\r\n";
-    else if (readableEnd.ends_with('\r') && text.starts_with('\n'))
-        added += '\n'; // else that LF would join the bare CR's line end and leave the text
+    else if (end == DataEnd::BareCr && text.starts_with(kLineEndLf))
+        added += kLineEndLf; // else that LF would join the bare CR's line end and leave the text
     added += text;
     added += "\r\n";
     return added;
 }
 
-// The number of lines in readable content ending in readableEnd that has
-// lineEnds CRs: the index a line added after it gets.
-long long linesBefore(long long lineEnds, std::string_view readableEnd) {
-    return lineEnds + (endsWithoutLineEnd(readableEnd) ? 1 : 0);
+// The data fed to scanner ended.
+LineScanner finished(LineScanner scanner) {
+    scanner.finish([](const LineBounds&) { return true; });
+    return scanner;
 }
 
 } // namespace
@@ -72,34 +43,29 @@ long long linesBefore(long long lineEnds, std::string_view readableEnd) {
 bool AppendScan::feed(std::string_view block) {
     if (ctrlZ_)
         return false;
-    if (block.find(kCtrlZ) != std::string_view::npos) {
-        ctrlZ_ = true;
-        return false;
-    }
-    if (block.empty())
-        return true;
-    lineEnds_ += static_cast<long long>(countCr(block));
-    tail_[0] = block.size() >= 2 ? block[block.size() - 2] : tail_[1];
-    tail_[1] = block.back();
-    tailSize_ = std::min<std::size_t>(tailSize_ + block.size(), 2);
-    return true;
+    ctrlZ_ = !scanner_.count(block);
+    return !ctrlZ_;
 }
 
 AppendEdit planAppend(const AppendScan& scan, std::string_view text, std::string_view wholeFile) {
     AppendEdit edit;
     if (!scan.metCtrlZ()) {
-        edit.bytes = lineToAdd(scan.tail(), text);
-        edit.line = linesBefore(scan.lineEnds(), scan.tail());
+        const LineScanner all = finished(scan.scanner());
+        edit.bytes = lineToAdd(all.dataEnd(), text);
+        edit.line = static_cast<long long>(all.lines());
         return edit;
     }
     // A Ctrl-Z ends what is readable, so the new line has to go before it.
     const std::string_view readable = readablePart(wholeFile);
+    LineScanner scanner;
+    scanner.count(readable);
+    const LineScanner all = finished(scanner);
     edit.rewrite = true;
     edit.bytes = readable;
-    edit.bytes += lineToAdd(readable, text);
+    edit.bytes += lineToAdd(all.dataEnd(), text);
     if (wholeFile.size() - readable.size() > kCutCtrlZWithin)
         edit.bytes += wholeFile.substr(readable.size());
-    edit.line = linesBefore(static_cast<long long>(countCr(readable)), readable);
+    edit.line = static_cast<long long>(all.lines());
     return edit;
 }
 
@@ -158,7 +124,7 @@ std::optional<LineCut> findLineCut(ReadAt&& readAt, long long fileLine, std::str
         return readAt(at, &c, 1) == 1 ? c : '\0';
     };
     const bool lf =
-        line->begin > 0 && byteAt(line->begin - 1) == '\r' && byteAt(line->next) == '\n';
+        line->begin > 0 && byteAt(line->begin - 1) == kLineEnd && byteAt(line->next) == kLineEndLf;
     return LineCut{line->begin, line->next, lf};
 }
 
@@ -184,7 +150,7 @@ std::optional<std::string> withoutLine(std::string_view data, long long fileLine
     content.reserve(data.size() - (cut->next - cut->begin) + 1);
     content.append(data.substr(0, cut->begin));
     if (cut->lfForBareCr)
-        content += '\n';
+        content += kLineEndLf;
     content.append(data.substr(cut->next));
     return content;
 }

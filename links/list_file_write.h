@@ -4,7 +4,8 @@
 // files, so that it can be checked on any bytes.
 #pragma once
 
-#include "platform/file_access.h"
+#include "links/line_scanner.h"
+#include "platform/files/file_access.h"
 
 #include <optional>
 #include <string>
@@ -73,16 +74,12 @@ public:
     // needed, the append then works on the whole file.
     bool feed(std::string_view block);
     bool metCtrlZ() const { return ctrlZ_; }
-    // The CRs fed.
-    long long lineEnds() const { return lineEnds_; }
-    // The last two bytes fed (fewer when fewer were fed).
-    std::string_view tail() const { return {tail_ + 2 - tailSize_, tailSize_}; }
+    // The lines fed, counted by the line rules.
+    const LineScanner& scanner() const { return scanner_; }
 
 private:
+    LineScanner scanner_;
     bool ctrlZ_ = false;
-    long long lineEnds_ = 0; // CRs
-    char tail_[2] = {};      // the last bytes fed
-    std::size_t tailSize_ = 0;
 };
 
 // How an append changes the file.

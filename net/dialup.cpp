@@ -1,8 +1,8 @@
 #include "net/dialup.h"
 
 #include "net/ras_calls.h"
-#include "platform/dial_up_library.h"
-#include "platform/dynamic_library.h"
+#include "platform/system/dial_up_library.h"
+#include "platform/system/dynamic_library.h"
 
 #include <chrono>
 #include <memory>

@@ -17,7 +17,7 @@ struct DialUpSetup {
     std::function<void(int milliseconds)> wait;
 };
 
-// The system's library (see platform/dial_up_library.h) and a real sleep.
+// The system's library (see platform/system/dial_up_library.h) and a real sleep.
 DialUpSetup systemDialUp();
 
 // Hangs up when the library reports exactly one connection, then waits;

@@ -1,7 +1,7 @@
 #include "qt/application_setup.h"
 
 #include "limvar_version.h"
-#include "platform/beep.h"
+#include "platform/system/beep.h"
 #include "qt/app_icon.h"
 #include "qt/fitted_font.h"
 #include "qt/qt_translations.h"

@@ -1,6 +1,6 @@
 #include "qt/end_signals.h"
 
-#include "platform/end_signals.h"
+#include "platform/system/end_signals.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

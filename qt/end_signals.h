@@ -1,4 +1,4 @@
-// The end signals (platform/end_signals.h) in the Qt event loop: when one
+// The end signals (platform/system/end_signals.h) in the Qt event loop: when one
 // comes, the loop quits after the command under way, and the program ends
 // as it does when its window closes.
 #pragma once

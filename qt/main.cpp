@@ -1,6 +1,6 @@
 #include "form/error_text.h"
 #include "links/codepage.h"
-#include "platform/command_line.h"
+#include "platform/process/command_line.h"
 #include "qt/app_icon.h"
 #include "qt/application_setup.h"
 #include "qt/command_line_options.h"

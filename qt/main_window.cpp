@@ -2,7 +2,7 @@
 
 #include "form/layout.h"
 #include "form/texts.h"
-#include "platform/beep.h"
+#include "platform/system/beep.h"
 #include "qt/accel_label.h"
 #include "qt/accessible_names.h"
 #include "qt/controls.h"

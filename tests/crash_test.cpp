@@ -4,8 +4,8 @@
 // content or the new, whole, and so does the backup. SIGTERM and SIGHUP end
 // it between two commands: the list holds whole lines, no half-written file
 // is left, and the program ends as it does when its window closes.
-#include "links/line_reader.h"
 #include "links/list_file.h"
+#include "tests/list_lines.h"
 #include "tests/temp_dir.h"
 #include "tests/window_driver.h"
 

@@ -3,16 +3,16 @@
 // project's own library over a stand-in pppd (Linux).
 #include "net/dialup.h"
 #include "net/ras_calls.h"
-#include "platform/dial_up_library.h"
-#include "platform/dynamic_library.h"
-#include "platform/program_folder.h"
+#include "platform/process/program_folder.h"
+#include "platform/system/dial_up_library.h"
+#include "platform/system/dynamic_library.h"
 #include "tests/program_fakes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
-#include "platform/wide_text_win32.h"
+#include "platform/system/wide_text_win32.h"
 
 #include <ras.h> // the system's entry layout, which the fake library takes
 #else

@@ -1,7 +1,7 @@
 // What only Linux can make for real around "Добавить", "Сделать BAK" and
 // "Удалить запись": a file size limit (a full disk), a read-only folder and
 // a folder that cannot be listed.
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "tests/edit_test.h"
 #include "tests/file_permissions.h"
 #include "tests/file_size_limit.h"

@@ -2,9 +2,10 @@
 // what lands in the list file and its copies.
 #include "links/codepage.h"
 #include "links/list_file.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "tests/edit_test.h"
 #include "tests/held_file.h"
+#include "tests/list_lines.h"
 #include "tests/read_only_file.h"
 #include "tests/wine.h"
 

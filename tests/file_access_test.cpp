@@ -2,8 +2,8 @@
 // a rewrite while the program holds the file, copies, and what cannot be
 // created.
 #include "links/list_file_write.h"
-#include "platform/file_access.h"
-#include "platform/io_error.h"
+#include "platform/files/file_access.h"
+#include "platform/system/io_error.h"
 #include "tests/temp_dir.h"
 
 #include <filesystem>

@@ -2,10 +2,10 @@
 // limit, block boundaries and read errors.
 #include "links/filter_scan.h"
 
-#include "links/line_reader.h"
 #include "links/list_file.h"
 #include "links/lower_case.h"
-#include "platform/file_access.h"
+#include "platform/files/file_access.h"
+#include "tests/list_lines.h"
 #include "tests/temp_dir.h"
 
 #include <gmock/gmock.h>

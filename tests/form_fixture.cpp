@@ -1,6 +1,6 @@
 #include "tests/form_fixture.h"
 
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 #include <filesystem>
 

@@ -2,7 +2,7 @@
 // loading, an unreadable list file, and the error box's text.
 #include "form/error_text.h"
 #include "links/codepage.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "tests/form_fixture.h"
 
 using ::testing::ElementsAre;

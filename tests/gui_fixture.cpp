@@ -1,7 +1,7 @@
 #include "tests/gui_fixture.h"
 
-#include "platform/beep.h"
-#include "platform/clock.h"
+#include "platform/system/beep.h"
+#include "platform/system/clock.h"
 #include "qt/error_dialog.h"
 
 #include <QTest>

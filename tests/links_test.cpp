@@ -1,9 +1,9 @@
 // The list file's line rules, the code page, and reading the list file.
 #include "links/codepage.h"
-#include "links/line_reader.h"
 #include "links/list_file.h"
-#include "platform/file_access.h"
-#include "platform/io_error.h"
+#include "platform/files/file_access.h"
+#include "platform/system/io_error.h"
+#include "tests/list_lines.h"
 #include "tests/temp_dir.h"
 
 #include <gmock/gmock.h>
@@ -56,6 +56,29 @@ TEST_P(LineRules, CutsTheSameWhereverTheReadsEnd) {
         EXPECT_THAT(cutInPieces(data, piece), ElementsAreArray(GetParam().lines)) << piece;
 }
 
+// How readable data ends, told from its last bytes alone.
+limvar::DataEnd endOf(std::string_view data) {
+    const std::string_view readable = data.substr(0, data.find('\x1A'));
+    if (readable.empty() || readable.ends_with("\r\n"))
+        return limvar::DataEnd::LineEnd;
+    return readable.ends_with('\r') ? limvar::DataEnd::BareCr : limvar::DataEnd::InLine;
+}
+
+// An append counts the lines without cutting them: the same count, and the
+// same end, wherever the reads end.
+TEST_P(LineRules, CountsWhatItCutsWhereverTheReadsEnd) {
+    const std::string& data = GetParam().data;
+    for (std::size_t piece = 1; piece <= data.size() + 1; ++piece) {
+        limvar::LineScanner scanner;
+        for (std::size_t at = 0; at < data.size(); at += piece)
+            if (!scanner.count(std::string_view(data).substr(at, piece)))
+                break;
+        scanner.finish([](const limvar::LineBounds&) { return true; });
+        EXPECT_EQ(scanner.lines(), GetParam().lines.size()) << piece;
+        EXPECT_EQ(scanner.dataEnd(), endOf(data)) << piece;
+    }
+}
+
 using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,6 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"OnlyCrLf", "\r\n", {""}}, LineCase{"BareCr", "a\rb\rc", {"a", "b", "c"}},
         LineCase{"BareLfIsAByte", "a\nb\nc\n", {"a\nb\nc\n"}},
         LineCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}}, LineCase{"LfCr", "a\n\rb", {"a\n", "b"}},
+        LineCase{"EndsWithABareCr", "a\r\nb\r", {"a", "b"}},
+        LineCase{"BareCrBeforeCtrlZ", "a\r\x1A\r\n", {"a"}},
+        LineCase{"CtrlZAfterCrLf", "a\r\n\x1A", {"a"}},
         LineCase{"CtrlZInTheMiddle",
                  "a\r\nbc\x1A"
                  "de\r\nf\r\n",

@@ -1,14 +1,14 @@
 // Writing the list file and its copies where only POSIX can show it:
 // permission bits, owners, links, file size limits, a full tmpfs, killed
 // and unlocked writers in processes of their own, and waiting on flock().
-#include "links/line_reader.h"
 #include "links/list_copies.h"
 #include "links/list_file.h"
 #include "links/list_file_write.h"
-#include "platform/file_access.h"
-#include "platform/io_error.h"
+#include "platform/files/file_access.h"
+#include "platform/system/io_error.h"
 #include "tests/file_permissions.h"
 #include "tests/file_size_limit.h"
+#include "tests/list_lines.h"
 #include "tests/list_test_data.h"
 #include "tests/temp_dir.h"
 

@@ -1,12 +1,12 @@
 // Writing the list file and its copies, the same on every side: what lands
 // on disk, in place or as a new file, and what another writer's lock does.
-#include "links/line_reader.h"
 #include "links/list_copies.h"
 #include "links/list_file.h"
 #include "links/list_file_write.h"
-#include "platform/file_access.h"
-#include "platform/io_error.h"
+#include "platform/files/file_access.h"
+#include "platform/system/io_error.h"
 #include "tests/file_identity.h"
+#include "tests/list_lines.h"
 #include "tests/list_test_data.h"
 #include "tests/temp_dir.h"
 

@@ -2,7 +2,7 @@
 // throws, runs of one byte, and a Ctrl-Z far from the file's end.
 #pragma once
 
-#include "platform/io_error.h"
+#include "platform/system/io_error.h"
 
 #include <cstddef>
 #include <string>

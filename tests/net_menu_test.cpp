@@ -3,7 +3,7 @@
 // nothing; the library is the side's own (Linux: the project's over the
 // machine's PPP links, none here; Windows: the fake library beside the
 // test, scripted to report no connection).
-#include "platform/program_folder.h"
+#include "platform/process/program_folder.h"
 #include "tests/menu_test.h"
 
 using ::testing::IsEmpty;

@@ -1,7 +1,7 @@
 // "Отключка" on Windows: the one connection the fake dial-up library
 // reports is hung up, with the entry as the system lays it out, then the
 // program waits three seconds.
-#include "platform/program_folder.h"
+#include "platform/process/program_folder.h"
 #include "tests/menu_test.h"
 
 #include <ras.h> // the system's entry layout, which the fake library takes

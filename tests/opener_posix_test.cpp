@@ -1,6 +1,6 @@
 // Opening with the desktop's opener (xdg-open): exactly one argument, the
 // whole target, never a shell and never an option.
-#include "platform/opener.h"
+#include "platform/process/opener.h"
 #include "tests/fake_opener.h"
 #include "tests/opener_cases.h"
 #include "tests/temp_dir.h"

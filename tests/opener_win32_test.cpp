@@ -3,9 +3,9 @@
 // application behind it cannot run in a test). The same rules as the
 // desktop's opener on Linux.
 #include "links/codepage.h"
-#include "platform/io_error.h"
-#include "platform/opener.h"
-#include "platform/shell_open_win32.h"
+#include "platform/process/opener.h"
+#include "platform/process/shell_open_win32.h"
+#include "platform/system/io_error.h"
 #include "tests/opener_cases.h"
 #include "tests/temp_dir.h"
 

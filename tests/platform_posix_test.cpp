@@ -1,7 +1,7 @@
 // What only POSIX has: errno codes, a folder and a file whose names differ
 // only in case, open files in /proc, and permission bits.
-#include "platform/file_access.h"
-#include "platform/io_error.h"
+#include "platform/files/file_access.h"
+#include "platform/system/io_error.h"
 #include "tests/file_permissions.h"
 #include "tests/temp_dir.h"
 

@@ -1,7 +1,7 @@
 // Error texts and the file locks, the same on every side: another program
 // is a second open of the file with the program's own locks.
-#include "platform/file_access.h"
-#include "platform/io_error.h"
+#include "platform/files/file_access.h"
+#include "platform/system/io_error.h"
 #include "tests/temp_dir.h"
 
 #include <gtest/gtest.h>

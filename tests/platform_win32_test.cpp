@@ -1,10 +1,10 @@
 // What only Windows has: share modes, the read-only and hidden attributes,
 // byte-range locks, the system's error codes and wide names.
-#include "platform/dynamic_library.h"
-#include "platform/file_access.h"
-#include "platform/io_error.h"
-#include "platform/program_folder.h"
-#include "platform/wide_text_win32.h"
+#include "platform/files/file_access.h"
+#include "platform/process/program_folder.h"
+#include "platform/system/dynamic_library.h"
+#include "platform/system/io_error.h"
+#include "platform/system/wide_text_win32.h"
 #include "tests/temp_dir.h"
 
 #include <chrono>

@@ -1,9 +1,9 @@
 // Starting companion programs where only POSIX has it: the execute bit,
 // scripts no shell may run, Windows programs through wine, and the
 // colon-separated search lists handed to a started program.
-#include "platform/opener.h"
-#include "platform/program_folder.h"
-#include "platform/program_start.h"
+#include "platform/process/opener.h"
+#include "platform/process/program_folder.h"
+#include "platform/process/program_start.h"
 #include "tests/program_fakes.h"
 
 #include <gtest/gtest.h>

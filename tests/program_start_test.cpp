@@ -2,10 +2,10 @@
 // current directory in any case, the program's own folder, then PATH; each
 // argument arrives as it was given, never through a shell. The program
 // started is a real one that records how it was started.
-#include "platform/process.h"
-#include "platform/program_folder.h"
-#include "platform/program_start.h"
-#include "platform/search_path.h"
+#include "platform/process/process.h"
+#include "platform/process/program_folder.h"
+#include "platform/process/program_start.h"
+#include "platform/process/search_path.h"
 #include "tests/program_fakes.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 // The Qt face of the main window: layout, captions, fonts, icon, menu, keys,
 // the greeting's colours and the labels' accessible names.
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "qt/app_icon.h"
 #include "tests/gui_fixture.h"
 

@@ -2,6 +2,7 @@
 // real window (tests/window_driver.cpp), working on the one list file at
 // the same time.
 #include "links/list_file.h"
+#include "tests/list_lines.h"
 #include "tests/temp_dir.h"
 #include "tests/window_driver.h"
 

@@ -5,7 +5,7 @@
 // they hold. The error box is the real MessageBoxW: a hook on the test's
 // thread reads its title and text when it opens, and presses OK.
 #include "links/codepage.h"
-#include "platform/beep.h"
+#include "platform/system/beep.h"
 #include "tests/form_fixture.h"
 
 #include <cstring>

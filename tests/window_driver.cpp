@@ -26,9 +26,9 @@
 // "ended" and exits with 0.
 #include "links/codepage.h"
 #include "links/list_file.h"
-#include "platform/beep.h"
-#include "platform/end_signals.h"
-#include "platform/file_access.h"
+#include "platform/files/file_access.h"
+#include "platform/system/beep.h"
+#include "platform/system/end_signals.h"
 #include "tests/memory_form.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 // The Windows program: the window over the form, in the current folder's
 // list, until the window closes. "/1" among the arguments after the
 // program's path starts it with an empty list.
-#include "platform/command_line.h"
+#include "platform/process/command_line.h"
 #include "win32/main_window.h"
 
 int main(int argc, char** argv) {

@@ -1,7 +1,7 @@
 #include "win32/main_window.h"
 
 #include "form/texts.h"
-#include "platform/beep.h"
+#include "platform/system/beep.h"
 #include "win32/app_icon.h"
 
 #include <commctrl.h>

@@ -1,0 +1,81 @@
+// Rewrites and copies that replace a file atomically: the new content in a
+// temporary file beside it, synced, given the old file's attributes and put
+// in its place.
+#include "platform/files/file_access.h"
+
+#include "platform/files/file_write_win32.h"
+#include "platform/files/temp_file_win32.h"
+#include "platform/system/io_error.h"
+#include "platform/system/wide_text_win32.h"
+
+#include <iterator>
+#include <windows.h>
+
+namespace limvar {
+
+namespace {
+
+// The file a symbolic link at name points to (name itself when it is no
+// link, or when nothing stands there yet).
+std::wstring finalPath(const std::wstring& name) {
+    const FileHandle file(CreateFileW(name.c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.isOpen())
+        return name;
+    wchar_t buffer[MAX_PATH * 4];
+    DWORD n = GetFinalPathNameByHandleW(file.get(), buffer, static_cast<DWORD>(std::size(buffer)),
+                                        FILE_NAME_NORMALIZED);
+    return n > 0 && n < std::size(buffer) ? std::wstring(buffer, n) : name;
+}
+
+} // namespace
+
+bool replaceFileAtomically(const std::string& name, std::span<const FilePiece> content,
+                           const std::string& permissionsFrom,
+                           const std::function<bool()>& stillValid,
+                           std::optional<FileStamp>* placed) {
+    if (placed)
+        placed->reset(); // no state is told (see FileHandle::stamp)
+    const std::wstring target = finalPath(widen(name));
+    DWORD attrs = GetFileAttributesW(target.c_str());
+    // A read-only file is not replaced, as a write to it would fail (Wine's
+    // ReplaceFileW would replace it).
+    if (attrs != INVALID_FILE_ATTRIBUTES &&
+        (attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        throw IoError(kAccessDenied);
+    if (attrs == INVALID_FILE_ATTRIBUTES && !permissionsFrom.empty())
+        attrs = GetFileAttributesW(widen(permissionsFrom).c_str());
+    TempFile temp(target);
+    FileHandle file(CreateFileW(temp.path().c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.isOpen())
+        throwLastIoError();
+    writeAll(file.get(), content);
+    syncOrThrow(file.get());
+    file.reset();
+    // The target's attributes go over, read-only aside: the move refuses to
+    // replace a read-only file, just as a write to it would fail.
+    if (attrs != INVALID_FILE_ATTRIBUTES)
+        SetFileAttributesW(temp.path().c_str(),
+                           attrs & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE |
+                                    FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
+    if (stillValid && !stillValid())
+        return false;
+    temp.placeAt(target);
+    return true;
+}
+
+void writeCopyAtomically(const std::string& destination, std::span<const FilePiece> content,
+                         const std::string& permissionsFrom) {
+    replaceFileAtomically(destination, content, permissionsFrom);
+}
+
+// The copy is written: a second name would stay open to changes made
+// through the first until the rewrite, and Windows refuses a rename over a
+// file held open.
+bool linkHeldFileAs(const ExclusiveFile&, const std::string&) {
+    return false;
+}
+
+} // namespace limvar

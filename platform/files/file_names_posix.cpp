@@ -1,0 +1,60 @@
+// What stands at a name, and the entry a name means in any letter case.
+#include "platform/files/file_access.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
+#include <vector>
+
+namespace limvar {
+
+namespace {
+
+bool equalsNoCase(const std::string& a, const char* b) {
+    std::size_t i = 0;
+    for (; i < a.size() && b[i]; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return i == a.size() && b[i] == '\0';
+}
+
+} // namespace
+
+EntryKind entryKind(const std::string& name) {
+    struct stat st;
+    if (stat(name.c_str(), &st) != 0)
+        return EntryKind::Missing;
+    if (S_ISREG(st.st_mode))
+        return EntryKind::File;
+    if (S_ISDIR(st.st_mode))
+        return EntryKind::Directory;
+    return EntryKind::Other;
+}
+
+std::string resolveName(const std::string& name) {
+    if (entryKind(name) != EntryKind::Missing || name.find('/') != std::string::npos)
+        return name;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir("."), closedir);
+    if (!dir)
+        return name;
+    std::vector<std::string> matches;
+    while (dirent* e = readdir(dir.get())) {
+        if (equalsNoCase(name, e->d_name))
+            matches.emplace_back(e->d_name);
+    }
+    std::sort(matches.begin(), matches.end());
+    for (const auto& m : matches)
+        if (entryKind(m) == EntryKind::File)
+            return m;
+    return matches.empty() ? name : matches.front();
+}
+
+} // namespace limvar
