@@ -6,7 +6,6 @@
 
 #include "links/list_file.h"
 
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,20 +44,18 @@ struct LoadedLines {
     bool truncated = false;         // a 50,001st line was read and reading stopped
 };
 
-// The lines the loader cuts from data, at most kMaxListLines of them.
+// The lines the program's line rules cut from data, at most kMaxListLines
+// of them, as the loader keeps them.
 inline LoadedLines splitListLines(std::string_view data) {
-    LinkRows rows;
-    RowCutter cutter(rows);
-    if (!data.empty()) {
-        std::memcpy(rows.room(data.size()), data.data(), data.size());
-        rows.commit(data.size());
-    }
-    if (cutter.cut())
-        cutter.finish();
     LoadedLines out;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        out.lines.emplace_back(rows.bytes(i));
-    out.truncated = cutter.truncated();
+    LineScanner scanner;
+    auto add = [&](const LineBounds& line) {
+        out.lines.emplace_back(data.substr(line.begin, line.end - line.begin));
+        out.truncated = out.lines.size() >= kMaxListLines;
+        return !out.truncated;
+    };
+    if (scanner.feed(data, add))
+        scanner.finish(add);
     return out;
 }
 
