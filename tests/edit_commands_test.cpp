@@ -311,6 +311,62 @@ INSTANTIATE_TEST_SUITE_P(
                       DeleteCase{"OneOfTwoEqualLines", {"x", "x", "y"}, 1, {"x", "y"}, 1}),
     [](const auto& info) { return info.param.name; });
 
+// Two presses of "Удалить запись" in a row: the first deletes the chosen
+// line; the second deletes the line that followed it, or, when nothing is
+// selected after the first or the last line, nothing.
+struct TwoDeletesCase {
+    const char* name;
+    int selected;
+    std::vector<std::string> afterFirst;
+    int selectedAfterFirst;
+    std::vector<std::string> afterSecond;
+};
+void PrintTo(const TwoDeletesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TwoDeletes : public EditTest, public ::testing::WithParamInterface<TwoDeletesCase> {};
+
+TEST_P(TwoDeletes, TheSecondPressDeletesOnlyWhatIsSelected) {
+    const TwoDeletesCase& c = GetParam();
+    writeBytes("Murvik.txt", "a A\r\nb B\r\nc C\r\n");
+    startForm();
+    clickLine(c.selected);
+    press(form().Button8);
+    EXPECT_THAT(listLines(), ElementsAreArray(c.afterFirst));
+    EXPECT_EQ(form().ListBox1.ItemIndex(), c.selectedAfterFirst);
+    press(form().Button8);
+    EXPECT_EQ(readBytes("Murvik.txt"), crlfLines(c.afterSecond));
+    EXPECT_THAT(listLines(), ElementsAreArray(c.afterSecond));
+    EXPECT_EQ(form().ListBox1.ItemIndex(), -1);
+    EXPECT_EQ(label2(), countText(static_cast<int>(c.afterSecond.size())));
+    EXPECT_EQ(edit1(), "");
+    const bool refused = c.selectedAfterFirst < 0;
+    EXPECT_EQ(beeps(), refused ? 1 : 0);
+    EXPECT_EQ(label1(), refused ? kNothingSelected : "");
+    // The backup: the list before the second press.
+    EXPECT_EQ(readBytes("Murvik.bak"), crlfLines(c.afterFirst));
+    EXPECT_TRUE(errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TwoDeletes,
+    ::testing::Values(TwoDeletesCase{"First", 0, {"b B", "c C"}, -1, {"b B", "c C"}},
+                      TwoDeletesCase{"Second", 1, {"a A", "c C"}, 1, {"a A"}},
+                      TwoDeletesCase{"Last", 2, {"a A", "b B"}, -1, {"a A", "b B"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// "Добавить" puts the new line at the end and leaves the selection where it
+// was.
+TEST_F(EditTest, AddKeepsTheSelectedLineSelected) {
+    writeBytes("Murvik.txt", "a A\r\nb B\r\nc C\r\n");
+    startForm();
+    clickLine(1);
+    add("d D");
+    EXPECT_THAT(listLines(), ElementsAre("a A", "b B", "c C", "d D"));
+    EXPECT_EQ(form().ListBox1.ItemIndex(), 1);
+}
+
 TEST_F(EditTest, DeleteWithNothingSelectedRefreshesTheBackupOnly) {
     writeBytes("Murvik.txt", "a\r\nb\r\n");
     writeBytes("Murvik.bak", "stale");
