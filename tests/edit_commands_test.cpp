@@ -407,10 +407,14 @@ TEST_F(EditTest, DeleteInAPartlyLoadedListKeepsTheLinesNotShown) {
     startForm();
     ASSERT_EQ(form().ListBox1.Count(), 50001);
     clickLine(2);
+    ASSERT_EQ(form().ListBox1.ItemIndex(), 2);
     press(form().Button8);
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_TRUE(errors().empty());
     std::string expected = before;
     expected.erase(expected.find("line2\r\n"), 7);
-    EXPECT_EQ(readBytes("Murvik.txt"), expected);
+    // Compared as a whole: a difference of two 400 KB texts is no read.
+    EXPECT_TRUE(readBytes("Murvik.txt") == expected);
     EXPECT_EQ(form().ListBox1.Count(), 50001);
     EXPECT_EQ(form().ListBox1.Line(2), "line3");
     EXPECT_EQ(form().ListBox1.Line(50000), "line50001");
@@ -504,9 +508,9 @@ TEST_P(DeleteShows, TheLinesOfTheFile) {
     for (auto [row, readAgain] : c.deletes) {
         clickLine(row);
 #ifndef _WIN32
-        const int updates = form().ListBox1.updates;
+        const int updates = listUpdates();
         press(form().Button8);
-        EXPECT_EQ(form().ListBox1.updates - updates > 1, readAgain) << "row " << row;
+        EXPECT_EQ(listUpdates() - updates > 1, readAgain) << "row " << row;
 #else
         // Windows tells no state of a file: there the list is always read
         // again.
