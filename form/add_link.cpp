@@ -21,17 +21,20 @@ void TForm1::Button3Click() {
     if (t.size() > 4) {
         // The list allows one selected line at most and answers -1 here, so
         // such a text is added after one beep.
-        const int selected = ListBox1->SelCount();
-        if (selected == 0) {
+        const int selectedCount = ListBox1->SelCount();
+        if (selectedCount == 0) {
             Beep();
             return;
         }
-        if (selected != 1)
+        if (selectedCount != 1)
             Beep();
     }
     const long long fileLine = limvar::appendListLine(t);
     const std::size_t space = t.find(' ');
+    // The new line goes at the end; the selection stays on the line it was.
+    const int selected = ListBox1->ItemIndex();
     ListBox1->Add(t, fileLine);
+    SelectLine(selected);
     Label2->SetCaption(countCaption(ListBox1->Count()));
     if (space != std::string::npos)
         Edit1->SetText(limvar::cp1251ToUtf16(std::string_view(t).substr(0, space + 1)));

@@ -37,16 +37,20 @@ void TForm1::Button8Click() {
     Edit1->Clear();
     Label1->SetCaption({});
     // A list that showed the whole file the line was removed from shows the
-    // new file whole; any other is read again, so that a file changed
-    // elsewhere is shown as it is, and a longer one brings its next line
-    // into view.
+    // new file whole; a filter's result is filtered anew by the same text,
+    // so that the user still sees what they were looking at; any other list
+    // is read again, so that a file changed elsewhere is shown as it is, and
+    // a longer one brings its next line into view.
     if (wholeFile && ShownFile && stamps.before == ShownFile && stamps.after) {
         ShownFile = stamps.after;
         Label2->SetCaption(countCaption(ListBox1->Count()));
+    } else if (ShownFilter) {
+        ShowMatches(ShownFilter);
     } else {
         ListBox1->Repaint();
         LoadLinkList();
     }
-    if (deleted > 0)
-        ListBox1->SetItemIndex(deleted);
+    // The line that followed the deleted one; nothing after the first or the
+    // last line, whatever the toolkit moved its selection to.
+    SelectLine(deleted > 0 ? deleted : -1);
 }

@@ -9,8 +9,12 @@
 // The matching lines are shown and kept as stored, not in small letters:
 // they are opened, added and deleted from this list like any other.
 void FilterLinks() {
-    std::optional<std::string> text = limvar::utf16ToCp1251(Form1->Edit1->Text());
+    ShowMatches(limvar::utf16ToCp1251(Form1->Edit1->Text()));
+}
+
+void ShowMatches(const std::optional<std::string>& text) {
     Form1->ListBox1->Clear();
+    Form1->ShownFilter = text.value_or(std::string());
     Form1->Label1->SetCaption({});
     Form1->Label2->SetCaption({});
     if (!limvar::listFileExists())
@@ -23,6 +27,7 @@ void FilterLinks() {
             rows.add(line, static_cast<long long>(fileLine));
         });
     Form1->ListBox1->Assign(std::move(rows));
+    SelectLine(-1);
     if (found.error)
         throw *found.error;
     if (found.tooMany) {

@@ -78,6 +78,9 @@ public:
     // rows are the whole file (LinkRows::wholeFile), they are the lines of
     // the file in this state.
     std::optional<limvar::FileStamp> ShownFile;
+    // The text (Windows-1251) whose matches ListBox1 shows; nothing while it
+    // shows the list file itself.
+    std::optional<std::string> ShownFilter;
 
     // Event handlers, each defined in the file of its command.
     void FormCreate();

@@ -2,6 +2,7 @@
 // loading, adding, deleting and filtering links.
 #pragma once
 
+#include <optional>
 #include <string>
 
 // "Ссылок: N", the count caption of Label2.
@@ -15,3 +16,11 @@ void ShowSelectedLink();
 
 // Shows the list file's lines that hold the text of Edit1.
 void FilterLinks();
+
+// Shows the list file's lines that hold text (Windows-1251; nothing: a text
+// the code page cannot hold, which no line holds).
+void ShowMatches(const std::optional<std::string>& text);
+
+// Selects the line at index, or nothing when index is outside the lines:
+// the selection a command promises, whatever the toolkit would choose.
+void SelectLine(int index);

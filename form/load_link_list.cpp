@@ -9,6 +9,10 @@ std::u16string countCaption(int n) {
     return std::u16string(texts::kCountPrefix) + limvar::utf8ToUtf16(std::to_string(n));
 }
 
+void SelectLine(int index) {
+    Form1->ListBox1->SetItemIndex(index >= 0 && index < Form1->ListBox1->Count() ? index : -1);
+}
+
 void LoadLinkList() {
     if (!limvar::listFileExists()) {
         limvar::createEmptyFile(limvar::kListFileName);
@@ -17,8 +21,10 @@ void LoadLinkList() {
     }
     Form1->ListBox1->Clear();
     Form1->ShownFile.reset();
+    Form1->ShownFilter.reset();
     limvar::LoadedRows loaded = limvar::readListRows();
     Form1->ListBox1->Assign(std::move(loaded.rows));
+    SelectLine(-1);
     Form1->ShownFile = loaded.stamp;
     if (loaded.truncated)
         Form1->Label1->SetCaption(texts::kNotAllShown);

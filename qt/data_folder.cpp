@@ -1,23 +1,64 @@
 #include "qt/data_folder.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
-QString dataFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+namespace {
+
+[[noreturn]] void refuse(const std::string& why) {
+    throw std::runtime_error(why);
+}
+
+// Creates each missing folder on the way to path, for its owner only.
+void makeFolders(const std::string& path) {
+    for (std::size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
+        const std::string part = path.substr(0, at);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            refuse("Не удалось создать папку " + part);
+        if (at == std::string::npos)
+            return;
+    }
+}
+
+} // namespace
+
+std::string dataFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/')
+        return std::string(xdg) + "/limvar";
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/')
+        refuse("Не задана домашняя папка (HOME)");
+    return std::string(home) + "/.local/share/limvar";
 }
 
 void enterDataFolder() {
-    const QString folder = dataFolder();
-    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    const bool there =
-        !folder.isEmpty() &&
-        (QFileInfo(folder).isDir() ||
-         (QDir().mkpath(QFileInfo(folder).absolutePath()) && QDir().mkdir(folder, ownerOnly)));
-    if (!there || !QDir::setCurrent(folder))
-        throw std::runtime_error(
-            QStringLiteral("Не удалось открыть папку %1").arg(folder).toStdString());
+    const std::string folder = dataFolder();
+    makeFolders(folder);
+    // Opened without following a link at its name, checked and entered
+    // through the one descriptor: nothing can be put in its place between.
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        struct stat st;
+        if (lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            refuse("Папка " + folder + " — символическая ссылка; в ней программа не работает");
+        refuse("Не удалось открыть папку " + folder);
+    }
+    struct stat st;
+    std::string why;
+    if (fstat(fd, &st) != 0)
+        why = "Не удалось открыть папку " + folder;
+    else if (st.st_uid != geteuid())
+        why = "Папка " + folder + " принадлежит другому пользователю; в ней программа не работает";
+    else if (st.st_mode & (S_IWGRP | S_IWOTH))
+        why = "В папку " + folder + " могут писать другие; в ней программа не работает";
+    else if (fchdir(fd) != 0)
+        why = "Не удалось открыть папку " + folder;
+    close(fd);
+    if (!why.empty())
+        refuse(why);
 }

@@ -1,7 +1,7 @@
 #include "qt/link_list_model.h"
 
+#include "form/shown_row.h"
 #include "qt/qt_text.h"
-#include "qt/shown_text.h"
 
 int LinkListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : count();
@@ -10,11 +10,8 @@ int LinkListModel::rowCount(const QModelIndex& parent) const {
 QVariant LinkListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= count())
         return {};
-    // A row is clipped at the list's width anyway; a huge line is shown by
-    // its beginning so that painting it stays cheap.
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return withVisibleControls(fromCp1251(
-            rows_.bytes(static_cast<std::size_t>(index.row())).substr(0, kClippedChars)));
+        return qtText(shownRow(rows_.bytes(static_cast<std::size_t>(index.row()))));
     return {};
 }
 

@@ -106,7 +106,10 @@ void QtListBox::setPaletteColor(QPalette::ColorRole role, const QColor& colour) 
     setPalette(p);
 }
 
+// A press before the last batch is laid out finds no row under the mouse,
+// even on a row that is drawn: the rest is laid out first.
 void QtListBox::mousePressEvent(QMouseEvent* event) {
+    layOutAllRows();
     pressedOnLine_ = indexAt(event->pos()).isValid();
     QListView::mousePressEvent(event);
 }
@@ -120,6 +123,7 @@ void QtListBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void QtListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    layOutAllRows();
     QListView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         DblClick();

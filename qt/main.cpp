@@ -33,18 +33,22 @@ int main(int argc, char** argv) {
     // reports, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    QApplication app(argc, argv);
-    setUpApplication(app);
+    // The data folder is entered before the toolkit starts: a folder that
+    // cannot be used is said in one line, and the program ends with 2.
     if (options.dataFolder) {
         try {
             enterDataFolder();
         } catch (const std::exception& error) {
-            showErrorBox(qtText(errorBoxText(limvar::utf8ToUtf16(error.what()))));
-            return 1;
+            std::fprintf(stderr, "limvar: %s\n", error.what());
+            return 2;
         }
     }
+    QApplication app(argc, argv);
+    setUpApplication(app);
     endBetweenCommandsOnSignals();
     QtForm1 form(limvar::commandLineArguments(argc, argv));
+    if (endSignalledBeforeTheLoop())
+        return 0; // during the start-up error box
     form.showCentred();
     return app.exec();
 }

@@ -5,7 +5,7 @@
 
 #include <QtGlobal>
 
-// A list row and the status line are clipped at their width long before.
+// The status line is clipped at its width long before (a list row: form/shown_row.h).
 constexpr qsizetype kClippedChars = 1024;
 // The address box can be scrolled through: it shows this much, the most the
 // older program's edit box held, and a "…" after it.

@@ -10,6 +10,7 @@
 #include "tests/window_driver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -318,31 +319,64 @@ bool catches(pid_t pid, int sig) {
 
 class EndSignal : public ::testing::TestWithParam<int> {
 protected:
+    // Starts the built program on the offscreen platform and waits until it
+    // catches sig.
+    static pid_t startCatching(int sig) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            execl(LIMVAR_PROGRAM, LIMVAR_PROGRAM, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        bool ready = pid < 0;
+        for (int i = 0; i < 60000 && !ready; ++i) {
+            ready = catches(pid, sig);
+            if (!ready)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(ready) << "the program never caught the signal";
+        return pid;
+    }
+
     TempDir dir;
 };
 
 TEST_P(EndSignal, EndsTheProgramAsItsWindowClosing) {
     writeBytes("Murvik.txt", "http://a.example/ A\r\n");
-    const pid_t pid = fork();
+    const pid_t pid = startCatching(GetParam());
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        execl(LIMVAR_PROGRAM, LIMVAR_PROGRAM, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    bool ready = false;
-    for (int i = 0; i < 60000 && !ready; ++i) {
-        ready = catches(pid, GetParam());
-        if (!ready)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_TRUE(ready) << "the program never caught the signal";
     kill(pid, GetParam());
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
     EXPECT_EQ(readBytes("Murvik.txt"), "http://a.example/ A\r\n");
+}
+
+// The same while the start-up error box is open (the list is a folder):
+// the box is the first loop the program runs, so a signal caught at any
+// moment after the handlers are in place reaches it there.
+TEST_P(EndSignal, EndsTheProgramDuringTheStartUpErrorBox) {
+    std::filesystem::create_directory("Murvik.txt");
+    const pid_t pid = startCatching(GetParam());
+    ASSERT_GE(pid, 0);
+    const auto sent = std::chrono::steady_clock::now();
+    kill(pid, GetParam());
+    // A program that ignores it waits in its box for ever: after a minute
+    // it is killed, and the test fails.
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(pid, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() - sent < std::chrono::minutes(1))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (ended == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ADD_FAILURE() << "the program went on after the signal";
+    }
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by a signal";
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    EXPECT_TRUE(std::filesystem::is_directory("Murvik.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT),

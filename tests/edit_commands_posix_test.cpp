@@ -1,11 +1,12 @@
 // What only Linux can make for real around "Добавить", "Сделать BAK" and
-// "Удалить запись": a file size limit (a full disk), a read-only folder and
-// a folder that cannot be listed.
+// "Удалить запись": a file size limit (a full disk), a read-only folder, a
+// folder that cannot be listed, a time of last change put back.
 #include "platform/system/clock.h"
 #include "tests/edit_test.h"
 #include "tests/file_permissions.h"
 #include "tests/file_size_limit.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -144,4 +145,31 @@ TEST_F(UnreadableFolder, ADatedCopySaysItWasMade) {
     EXPECT_EQ(beeps(), 0);
     EXPECT_EQ(readBytes("31459.txt"), "a\r\nb\r\n");
     EXPECT_TRUE(errors().empty());
+}
+
+// Another program edits the list in place, keeps its size and puts the time
+// of last change back (touch -r): the delete still sees the change, by the
+// file's status time, and shows the file as it is.
+TEST_F(EditTest, DeleteSeesAnEditThatKeptTheSizeAndPutTheTimeBack) {
+    writeBytes("Murvik.txt", "a A\r\nb B\r\nc C\r\n");
+    startForm();
+    struct stat loaded {};
+    ASSERT_EQ(stat("Murvik.txt", &loaded), 0);
+    struct stat edited {};
+    // Written again until the system's clock for file times has moved on.
+    do {
+        writeBytes("Murvik.txt", "a A\r\nb B\r\nC c\r\n");
+        const struct timespec times[2] = {loaded.st_atim, loaded.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, "Murvik.txt", times, 0), 0);
+        ASSERT_EQ(stat("Murvik.txt", &edited), 0);
+    } while (edited.st_ctim.tv_sec == loaded.st_ctim.tv_sec &&
+             edited.st_ctim.tv_nsec == loaded.st_ctim.tv_nsec);
+    ASSERT_EQ(edited.st_ino, loaded.st_ino);
+    ASSERT_EQ(edited.st_size, loaded.st_size);
+    ASSERT_EQ(edited.st_mtim.tv_nsec, loaded.st_mtim.tv_nsec);
+    clickLine(1);
+    press(form().Button8);
+    EXPECT_EQ(readBytes("Murvik.txt"), "a A\r\nC c\r\n");
+    EXPECT_THAT(listLines(), ElementsAre("a A", "C c"));
+    EXPECT_EQ(beeps(), 0);
 }

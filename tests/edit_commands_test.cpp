@@ -312,6 +312,62 @@ INSTANTIATE_TEST_SUITE_P(
                       DeleteCase{"OneOfTwoEqualLines", {"x", "x", "y"}, 1, {"x", "y"}, 1}),
     [](const auto& info) { return info.param.name; });
 
+// Two presses of "Удалить запись" in a row: the first deletes the chosen
+// line; the second deletes the line that followed it, or, when nothing is
+// selected after the first or the last line, nothing.
+struct TwoDeletesCase {
+    const char* name;
+    int selected;
+    std::vector<std::string> afterFirst;
+    int selectedAfterFirst;
+    std::vector<std::string> afterSecond;
+};
+void PrintTo(const TwoDeletesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TwoDeletes : public EditTest, public ::testing::WithParamInterface<TwoDeletesCase> {};
+
+TEST_P(TwoDeletes, TheSecondPressDeletesOnlyWhatIsSelected) {
+    const TwoDeletesCase& c = GetParam();
+    writeBytes("Murvik.txt", "a A\r\nb B\r\nc C\r\n");
+    startForm();
+    clickLine(c.selected);
+    press(form().Button8);
+    EXPECT_THAT(listLines(), ElementsAreArray(c.afterFirst));
+    EXPECT_EQ(form().ListBox1.ItemIndex(), c.selectedAfterFirst);
+    press(form().Button8);
+    EXPECT_EQ(readBytes("Murvik.txt"), crlfLines(c.afterSecond));
+    EXPECT_THAT(listLines(), ElementsAreArray(c.afterSecond));
+    EXPECT_EQ(form().ListBox1.ItemIndex(), -1);
+    EXPECT_EQ(label2(), countText(static_cast<int>(c.afterSecond.size())));
+    EXPECT_EQ(edit1(), "");
+    const bool refused = c.selectedAfterFirst < 0;
+    EXPECT_EQ(beeps(), refused ? 1 : 0);
+    EXPECT_EQ(label1(), refused ? kNothingSelected : "");
+    // The backup: the list before the second press.
+    EXPECT_EQ(readBytes("Murvik.bak"), crlfLines(c.afterFirst));
+    EXPECT_TRUE(errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TwoDeletes,
+    ::testing::Values(TwoDeletesCase{"First", 0, {"b B", "c C"}, -1, {"b B", "c C"}},
+                      TwoDeletesCase{"Second", 1, {"a A", "c C"}, 1, {"a A"}},
+                      TwoDeletesCase{"Last", 2, {"a A", "b B"}, -1, {"a A", "b B"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// "Добавить" puts the new line at the end and leaves the selection where it
+// was.
+TEST_F(EditTest, AddKeepsTheSelectedLineSelected) {
+    writeBytes("Murvik.txt", "a A\r\nb B\r\nc C\r\n");
+    startForm();
+    clickLine(1);
+    add("d D");
+    EXPECT_THAT(listLines(), ElementsAre("a A", "b B", "c C", "d D"));
+    EXPECT_EQ(form().ListBox1.ItemIndex(), 1);
+}
+
 TEST_F(EditTest, DeleteWithNothingSelectedRefreshesTheBackupOnly) {
     writeBytes("Murvik.txt", "a\r\nb\r\n");
     writeBytes("Murvik.bak", "stale");
@@ -352,10 +408,14 @@ TEST_F(EditTest, DeleteInAPartlyLoadedListKeepsTheLinesNotShown) {
     startForm();
     ASSERT_EQ(form().ListBox1.Count(), 50001);
     clickLine(2);
+    ASSERT_EQ(form().ListBox1.ItemIndex(), 2);
     press(form().Button8);
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_TRUE(errors().empty());
     std::string expected = before;
     expected.erase(expected.find("line2\r\n"), 7);
-    EXPECT_EQ(readBytes("Murvik.txt"), expected);
+    // Compared as a whole: a difference of two 400 KB texts is no read.
+    EXPECT_TRUE(readBytes("Murvik.txt") == expected);
     EXPECT_EQ(form().ListBox1.Count(), 50001);
     EXPECT_EQ(form().ListBox1.Line(2), "line3");
     EXPECT_EQ(form().ListBox1.Line(50000), "line50001");
@@ -449,9 +509,9 @@ TEST_P(DeleteShows, TheLinesOfTheFile) {
     for (auto [row, readAgain] : c.deletes) {
         clickLine(row);
 #ifndef _WIN32
-        const int updates = form().ListBox1.updates;
+        const int updates = listUpdates();
         press(form().Button8);
-        EXPECT_EQ(form().ListBox1.updates - updates > 1, readAgain) << "row " << row;
+        EXPECT_EQ(listUpdates() - updates > 1, readAgain) << "row " << row;
 #else
         // Windows tells no state of a file: there the list is always read
         // again.

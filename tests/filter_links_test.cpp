@@ -169,15 +169,86 @@ TEST_F(FormTest, AFilteredLineIsSelectedAsStored) {
     EXPECT_EQ(label1(), " Мой Сайт");
 }
 
-TEST_F(FormTest, DeleteInAFilterResultRemovesThatLineOfTheFile) {
-    const std::string before = "Alpha\r\nbeta Site\r\nGamma\r\nDelta SITE\r\nEpsilon\r\n";
-    writeBytes("Murvik.txt", before);
+// "Удалить запись" in a filter's result: that line leaves the file, and the
+// result is filtered anew by the same text, with the following match
+// selected, or nothing after the first or the last match.
+struct FilteredDeleteCase {
+    const char* name;
+    int row;
+    std::string after;
+    std::vector<std::string> shown;
+    int selectedAfter;
+};
+void PrintTo(const FilteredDeleteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DeleteInAFilter : public FormTest,
+                        public ::testing::WithParamInterface<FilteredDeleteCase> {};
+
+const std::string kSiteList = "Alpha\r\nbeta Site\r\nGamma\r\nDelta SITE\r\nzeta site\r\nEta\r\n";
+
+TEST_P(DeleteInAFilter, ShowsTheResultAgainWithTheFollowingMatchSelected) {
+    const FilteredDeleteCase& c = GetParam();
+    writeBytes("Murvik.txt", kSiteList);
     startForm();
     type("site");
     press(form().Button5);
-    ASSERT_THAT(listLines(), ElementsAre("beta Site", "Delta SITE"));
-    clickLine(1);
+    ASSERT_THAT(listLines(), ElementsAre("beta Site", "Delta SITE", "zeta site"));
+    clickLine(c.row);
     press(form().Button8);
-    EXPECT_EQ(readBytes("Murvik.txt"), "Alpha\r\nbeta Site\r\nGamma\r\nEpsilon\r\n");
-    EXPECT_THAT(listLines(), ElementsAre("Alpha", "beta Site", "Gamma", "Epsilon"));
+    EXPECT_EQ(readBytes("Murvik.txt"), c.after);
+    EXPECT_EQ(readBytes("Murvik.bak"), kSiteList);
+    EXPECT_THAT(listLines(), ElementsAreArray(c.shown));
+    EXPECT_EQ(form().ListBox1.ItemIndex(), c.selectedAfter);
+    EXPECT_EQ(label2(), countText(static_cast<int>(c.shown.size())));
+    EXPECT_EQ(edit1(), "");
+    EXPECT_EQ(label1(), "");
+    EXPECT_EQ(beeps(), 0);
+    // The next press deletes the selected match, or nothing.
+    press(form().Button8);
+    if (c.selectedAfter < 0) {
+        EXPECT_EQ(beeps(), 1);
+        EXPECT_EQ(label1(), "А удалять-то что?! Ни хуя не отмечено!");
+        EXPECT_EQ(readBytes("Murvik.txt"), c.after);
+        EXPECT_THAT(listLines(), ElementsAreArray(c.shown));
+    } else {
+        EXPECT_EQ(beeps(), 0);
+        EXPECT_EQ(form().ListBox1.Count(), static_cast<int>(c.shown.size()) - 1);
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Matches, DeleteInAFilter,
+    ::testing::Values(FilteredDeleteCase{"First",
+                                         0,
+                                         "Alpha\r\nGamma\r\nDelta SITE\r\nzeta site\r\nEta\r\n",
+                                         {"Delta SITE", "zeta site"},
+                                         -1},
+                      FilteredDeleteCase{"Middle",
+                                         1,
+                                         "Alpha\r\nbeta Site\r\nGamma\r\nzeta site\r\nEta\r\n",
+                                         {"beta Site", "zeta site"},
+                                         1},
+                      FilteredDeleteCase{"Last",
+                                         2,
+                                         "Alpha\r\nbeta Site\r\nGamma\r\nDelta SITE\r\nEta\r\n",
+                                         {"beta Site", "Delta SITE"},
+                                         -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// After a filter and after "Показать Все" no line is selected, whichever
+// was before.
+TEST_F(FormTest, FilterAndShowAllLeaveNothingSelected) {
+    writeBytes("Murvik.txt", kSiteList);
+    startForm();
+    clickLine(1);
+    type("site");
+    press(form().Button5);
+    EXPECT_EQ(form().ListBox1.ItemIndex(), -1);
+    clickLine(1);
+    press(form().Button6);
+    EXPECT_EQ(form().ListBox1.ItemIndex(), -1);
+    EXPECT_EQ(form().ListBox1.Count(), 6);
 }

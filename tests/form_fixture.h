@@ -1,7 +1,9 @@
 // A test of the form's commands: a fresh current directory, an ordinary
 // day, and the user's moves (press, clickLine, type) with readers of what
-// the window shows. The same tests run on two faces: the in-memory face
-// (tests/memory_form.h) and, built with LIMVAR_TEST_WIN32_FACE, the Win32
+// the window shows. The same tests run on three faces: the in-memory face
+// (tests/memory_form.h); built with LIMVAR_TEST_QT_FACE, the Qt face's real
+// window on the offscreen platform, worked with mouse clicks and keys
+// (tests/qt_face_form.h); built with LIMVAR_TEST_WIN32_FACE, the Win32
 // face's real window, never shown, worked with the messages a user's
 // actions send to its native controls.
 #pragma once
@@ -16,9 +18,12 @@
 #include <string>
 #include <vector>
 
-#ifdef LIMVAR_TEST_WIN32_FACE
+#if defined(LIMVAR_TEST_WIN32_FACE)
 #include "win32/main_window.h"
 using FaceForm = Win32Form1;
+#elif defined(LIMVAR_TEST_QT_FACE)
+#include "tests/qt_face_form.h"
+using FaceForm = QtFaceForm;
 #else
 #include "tests/memory_form.h"
 using FaceForm = MemoryForm;
@@ -59,6 +64,18 @@ protected:
     std::string caption() const;
     int& beeps();
     std::vector<std::string> errors() const; // the texts the error box showed
+#ifndef _WIN32
+    // How many times the list's content changed (a load, an insertion, a
+    // removal), and whether the window was closed; the Windows side's tests
+    // ask neither.
+    int listUpdates() const;
+    bool windowClosed() const;
+#endif
+#ifndef LIMVAR_TEST_WIN32_FACE
+    // The colours the list is drawn in.
+    TColor listBackground() const;
+    TColor listTextColour() const;
+#endif
 
     // The clipboard the box copies to and pastes from; nothing: no text on
     // it.

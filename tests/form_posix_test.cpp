@@ -17,5 +17,5 @@ TEST_F(FormTest, AnUnreadableListFileAtStartIsReportedAndTheWindowOpensEmpty) {
     EXPECT_THAT(errors(), ElementsAre("File access denied."));
     EXPECT_EQ(form().ListBox1.Count(), 0);
     EXPECT_EQ(label2(), "");
-    EXPECT_FALSE(form().window.closed);
+    EXPECT_FALSE(windowClosed());
 }

@@ -21,10 +21,9 @@ TEST_P(Greeting, CaptionAndListColours) {
     startForm();
     EXPECT_EQ(caption(), GetParam().caption);
 #ifndef LIMVAR_TEST_WIN32_FACE
-    // clNone: the list is drawn on black, its text in clRed, as the
-    // in-memory face records the colours.
-    EXPECT_EQ(form().ListBox1.fontColor == clRed, GetParam().red);
-    EXPECT_EQ(form().ListBox1.color == clBlack, GetParam().red);
+    // clNone: the list is drawn on black, its text in clRed.
+    EXPECT_EQ(listTextColour() == clRed, GetParam().red);
+    EXPECT_EQ(listBackground() == clBlack, GetParam().red);
 #endif
 }
 

@@ -740,3 +740,41 @@ INSTANTIATE_TEST_SUITE_P(
                       BackupCase{"ALinkAtTheBackupsName",
                                  [] { symlink("elsewhere.txt", "Murvik.bak"); }, true, 0644}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A program that opened the list before a delete can still write to that
+// file afterwards: the backup is then a copy, so that what it writes lands
+// in neither the list nor its backup.
+TEST(DeleteBackup, IsACopyWhileAnotherProgramHoldsTheListOpen) {
+    TempDir dir;
+    const std::string before = "a A\r\nb B\r\nc C\r\n";
+    writeBytes("Murvik.txt", before);
+    chmod("Murvik.txt", 0644);
+    struct stat old {};
+    ASSERT_EQ(stat("Murvik.txt", &old), 0);
+    int opened[2], go[2];
+    ASSERT_EQ(pipe(opened), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        const int fd = open("Murvik.txt", O_WRONLY | O_APPEND);
+        char c = 'o';
+        if (fd < 0 || write(opened[1], &c, 1) != 1 || read(go[0], &c, 1) != 1)
+            _exit(1);
+        _exit(write(fd, "LATE\r\n", 6) == 6 ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(read(opened[0], &c, 1), 1);
+    EXPECT_EQ(backUpAndRemoveListLine(kBackupFileName, FileLine{1, "b B"}), DeleteResult::Removed);
+    ASSERT_EQ(write(go[1], &c, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    EXPECT_EQ(status, 0);
+    for (int fd : {opened[0], opened[1], go[0], go[1]})
+        close(fd);
+    EXPECT_EQ(readBytes("Murvik.txt"), "a A\r\nc C\r\n");
+    EXPECT_EQ(readBytes("Murvik.bak"), before);
+    struct stat backup {};
+    ASSERT_EQ(stat("Murvik.bak", &backup), 0);
+    EXPECT_NE(backup.st_ino, old.st_ino);
+}

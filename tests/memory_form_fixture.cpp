@@ -68,6 +68,25 @@ std::string FormTest::caption() const {
     return limvar::utf16ToUtf8(form_->window.caption);
 }
 
+#ifndef _WIN32
+int FormTest::listUpdates() const {
+    return form_->ListBox1.updates;
+}
+
+bool FormTest::windowClosed() const {
+    return form_->window.closed;
+}
+#endif
+
+// Unset, the face's own: clInfoBk and clWindowText.
+TColor FormTest::listBackground() const {
+    return form_->ListBox1.color.value_or(TColor{255, 255, 225});
+}
+
+TColor FormTest::listTextColour() const {
+    return form_->ListBox1.fontColor.value_or(clBlack);
+}
+
 int& FormTest::beeps() {
     return form_->window.beeps;
 }

@@ -242,3 +242,53 @@ TEST(WideNames, ALibraryInACyrillicFolderLoads) {
 }
 
 } // namespace
+
+#ifndef SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+#define SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE 0x2
+#endif
+
+// A copy at a name where a symbolic link stands replaces the link, and what
+// it points to stays as it was: a file, a folder, or nothing.
+struct LinkTarget {
+    const char* name;
+    bool folder;
+    bool exists;
+};
+void PrintTo(const LinkTarget& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CopyAtALink : public ::testing::TestWithParam<LinkTarget> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(CopyAtALink, ReplacesTheLinkAndLeavesWhatItPointsTo) {
+    const LinkTarget& c = GetParam();
+    if (c.exists && c.folder)
+        std::filesystem::create_directory("elsewhere");
+    else if (c.exists)
+        writeBytes("elsewhere", "kept\r\n");
+    const DWORD flags = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE |
+                        (c.folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0);
+    if (!CreateSymbolicLinkW(L"Murvik.bak", L"elsewhere", flags))
+        GTEST_SKIP() << "this system makes no symbolic link here (error " << GetLastError() << ")";
+    ASSERT_NE(GetFileAttributesW(L"Murvik.bak") & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+    writeCopyAtomically("Murvik.bak", std::string_view("copy\r\n"), "");
+    const DWORD attrs = GetFileAttributesW(L"Murvik.bak");
+    ASSERT_NE(attrs, INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(attrs & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY), 0u);
+    EXPECT_EQ(readBytes("Murvik.bak"), "copy\r\n");
+    if (c.exists && c.folder)
+        EXPECT_TRUE(std::filesystem::is_empty("elsewhere"));
+    else if (c.exists)
+        EXPECT_EQ(readBytes("elsewhere"), "kept\r\n");
+    else
+        EXPECT_FALSE(std::filesystem::exists("elsewhere"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, CopyAtALink,
+                         ::testing::Values(LinkTarget{"File", false, true},
+                                           LinkTarget{"Folder", true, true},
+                                           LinkTarget{"Nothing", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -1,6 +1,6 @@
 #include "win32/list_box.h"
 
-#include "links/codepage.h"
+#include "form/shown_row.h"
 
 #include <stdexcept>
 
@@ -83,11 +83,11 @@ void Win32ListBox::draw(const DRAWITEMSTRUCT& item) const {
     const bool valid = item.itemID < rows_.size();
     SetBkColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHT) : backColour_);
     SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : textColour_);
-    // The row's background, then its text: the file's bytes as Unicode,
-    // never markup, "&" included.
+    // The row's background, then its text as every face draws a row (its
+    // start, control bytes as marks), never markup, "&" included.
     ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
     if (valid) {
-        const std::u16string text = limvar::cp1251ToUtf16(rows_.bytes(item.itemID));
+        const std::u16string text = shownRow(rows_.bytes(item.itemID));
         RECT textRect = r;
         textRect.left += 2;
         DrawTextW(dc, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()),

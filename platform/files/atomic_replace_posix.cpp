@@ -8,6 +8,7 @@
 #include "platform/system/io_error.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,11 +89,14 @@ bool placeNewFile(const std::string& target, std::span<const FilePiece> content,
     syncOrThrow(temp.fd());
     if (stillValid && !stillValid())
         return false;
-    // Its last change was its last write: the rename leaves that time as
-    // it is.
-    if (placed)
-        *placed = temp.stamp();
+    // Its state as it stands under the name: the rename changes its status
+    // time, so the state is read after it, through a second descriptor.
+    FileHandle kept(placed ? dup(temp.fd()) : -1);
+    if (placed && !kept.isOpen())
+        throwLastIoError();
     temp.placeAt(target);
+    if (placed)
+        *placed = kept.stamp();
     return true;
 }
 
@@ -161,13 +165,50 @@ bool copyWouldLookLike(const struct stat& held, const std::string& destination) 
 
 } // namespace
 
-bool linkHeldFileAs(const ExclusiveFile& file, const std::string& destination) {
+namespace {
+
+// A write lease on the file is granted only while no other descriptor has it
+// open (another program's included): then nobody can write to the old file
+// through a descriptor opened before the delete. An open by another program
+// while the lease is held waits for its release, a few microseconds later.
+class WriteLease {
+public:
+    explicit WriteLease(int fd) : fd_(fd) {
+#ifdef F_SETLEASE
+        held_ = fcntl(fd_, F_SETLEASE, F_WRLCK) == 0;
+#endif
+    }
+    ~WriteLease() {
+#ifdef F_SETLEASE
+        if (held_)
+            fcntl(fd_, F_SETLEASE, F_UNLCK);
+#endif
+    }
+    WriteLease(const WriteLease&) = delete;
+    WriteLease& operator=(const WriteLease&) = delete;
+    bool held() const {
+        return held_;
+    }
+
+private:
+    int fd_;
+    bool held_ = false;
+};
+
+} // namespace
+
+bool linkHeldFileAs(ExclusiveFile& file, const std::string& destination) {
     struct stat held;
     if (fstat(file.handle_.get(), &held) != 0)
         throwLastIoError();
     // A file with a name elsewhere may change there, and the copy with it.
     if (held.st_nlink != 1 || !copyWouldLookLike(held, destination))
         return false;
+    // So may a file another program holds open.
+    const WriteLease lease(file.handle_.get());
+    if (!lease.held())
+        return false;
+    const std::optional<FileStamp> before = file.handle_.stamp();
     const std::string temp = linkBeside(destination, followLinks(file.name_));
     if (temp.empty())
         return false;
@@ -179,6 +220,16 @@ bool linkHeldFileAs(const ExclusiveFile& file, const std::string& destination) {
         return false;
     }
     syncFolderOf(destination);
+    // The link moved the file's status time; what else the file was is
+    // still what the rewrite checks against.
+    std::optional<FileStamp> now = file.handle_.stamp();
+    if (before == file.expected_ && now && before) {
+        FileStamp onlyStatus = *before;
+        onlyStatus.statusSeconds = now->statusSeconds;
+        onlyStatus.statusNanoseconds = now->statusNanoseconds;
+        if (onlyStatus == *now)
+            file.expected_ = now;
+    }
     return true;
 }
 

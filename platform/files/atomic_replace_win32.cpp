@@ -31,14 +31,14 @@ std::wstring finalPath(const std::wstring& name) {
 
 } // namespace
 
-bool replaceFileAtomically(const std::string& name, std::span<const FilePiece> content,
-                           const std::string& permissionsFrom,
-                           const std::function<bool()>& stillValid,
-                           std::optional<FileStamp>* placed) {
-    if (placed)
-        placed->reset(); // no state is told (see FileHandle::stamp)
-    const std::wstring target = finalPath(widen(name));
-    DWORD attrs = GetFileAttributesW(target.c_str());
+namespace {
+
+// Writes content to a temporary file beside target and puts it at target:
+// over a symbolic link there when overLink, else over the file that stands
+// there (see TempFile::placeAt).
+bool writeAndPlace(const std::wstring& target, bool overLink, std::span<const FilePiece> content,
+                   const std::string& permissionsFrom, const std::function<bool()>& stillValid) {
+    DWORD attrs = overLink ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(target.c_str());
     // A read-only file is not replaced, as a write to it would fail (Wine's
     // ReplaceFileW would replace it).
     if (attrs != INVALID_FILE_ATTRIBUTES &&
@@ -62,19 +62,38 @@ bool replaceFileAtomically(const std::string& name, std::span<const FilePiece> c
                                     FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
     if (stillValid && !stillValid())
         return false;
-    temp.placeAt(target);
+    if (overLink)
+        temp.placeOverLink(target);
+    else
+        temp.placeAt(target);
     return true;
 }
 
+} // namespace
+
+bool replaceFileAtomically(const std::string& name, std::span<const FilePiece> content,
+                           const std::string& permissionsFrom,
+                           const std::function<bool()>& stillValid,
+                           std::optional<FileStamp>* placed) {
+    if (placed)
+        placed->reset(); // no state is told (see FileHandle::stamp)
+    return writeAndPlace(finalPath(widen(name)), false, content, permissionsFrom, stillValid);
+}
+
+// At the copy's own name: a symbolic link there is replaced, and what it
+// points to (a file, a folder, nothing) is never touched.
 void writeCopyAtomically(const std::string& destination, std::span<const FilePiece> content,
                          const std::string& permissionsFrom) {
-    replaceFileAtomically(destination, content, permissionsFrom);
+    const std::wstring target = widen(destination);
+    const DWORD attrs = GetFileAttributesW(target.c_str());
+    const bool link = attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_REPARSE_POINT);
+    writeAndPlace(target, link, content, permissionsFrom, {});
 }
 
 // The copy is written: a second name would stay open to changes made
 // through the first until the rewrite, and Windows refuses a rename over a
 // file held open.
-bool linkHeldFileAs(const ExclusiveFile&, const std::string&) {
+bool linkHeldFileAs(ExclusiveFile&, const std::string&) {
     return false;
 }
 

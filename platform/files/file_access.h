@@ -95,11 +95,14 @@ public:
 private:
     friend struct FilePiece;
     friend std::string readToEnd(ExclusiveFile& file);
-    friend bool linkHeldFileAs(const ExclusiveFile& file, const std::string& destination);
+    friend bool linkHeldFileAs(ExclusiveFile& file, const std::string& destination);
     std::string name_;
     FileHandle handle_;
     std::uint64_t size_ = 0;
     std::optional<FileStamp> stamp_;
+    // The state the file has while nobody else changed it: stamp_, with the
+    // status time this program's own link of it (a backup) moved.
+    std::optional<FileStamp> expected_;
 };
 
 // A part of what a new file is made of: these bytes, or a range of a file
@@ -165,12 +168,14 @@ std::string readToEnd(ExclusiveFile& file);
 // content or this file, whole. Only where it leaves destination as
 // writeCopyAtomically would (the file has no other name; a regular file at
 // destination has the same owner, group and mode, and its owner may write
-// it; a new one would belong to this process and have the file's mode) and
-// the system makes the link (the same file system, one that has hard
-// links). False, and destination unchanged, otherwise: then a copy is
-// needed. The file must be rewritten under its own name afterwards, or
-// destination and the file stay one.
-bool linkHeldFileAs(const ExclusiveFile& file, const std::string& destination);
+// it; a new one would belong to this process and have the file's mode), no
+// other descriptor holds the file open (a program that opened it before
+// could still write to the backup through it), and the system makes the
+// link (the same file system, one that has hard links). False, and
+// destination unchanged, otherwise: then a copy is needed. The file must be
+// rewritten under its own name afterwards, or destination and the file stay
+// one.
+bool linkHeldFileAs(ExclusiveFile& file, const std::string& destination);
 
 // Copies source to destination as writeCopyAtomically does.
 void copyFileAtomically(const std::string& source, const std::string& destination);

@@ -16,6 +16,11 @@ struct FileStamp {
     std::uint64_t size = 0;
     std::int64_t changedSeconds = 0;
     long changedNanoseconds = 0;
+    // The time of the last change of the file's state (POSIX st_ctime),
+    // which no program can set back: an edit that keeps the size and puts
+    // the time of last change back (touch -r) still moves it.
+    std::int64_t statusSeconds = 0;
+    long statusNanoseconds = 0;
     bool operator==(const FileStamp&) const = default;
 };
 

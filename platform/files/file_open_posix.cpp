@@ -114,11 +114,12 @@ ExclusiveFile::ExclusiveFile(const std::string& name, IfMissing ifMissing)
       handle_(openLocked(name, O_RDWR | O_CLOEXEC | (ifMissing == IfMissing::Create ? O_CREAT : 0),
                          LOCK_EX)) {
     stamp_ = handle_.stamp();
+    expected_ = stamp_;
     size_ = stamp_->size;
 }
 
 bool ExclusiveFile::unchangedSinceOpened() const {
-    return handle_.stamp() == stamp_ && stillNamed(handle_.get(), name_);
+    return handle_.stamp() == expected_ && stillNamed(handle_.get(), name_);
 }
 
 std::size_t ExclusiveFile::readAt(std::uint64_t offset, char* buffer, std::size_t n) {

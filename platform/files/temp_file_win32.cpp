@@ -116,6 +116,13 @@ TempFile::~TempFile() {
         DeleteFileW(path_.c_str());
 }
 
+void TempFile::placeOverLink(const std::wstring& target) {
+    if (!MoveFileExW(fullPath(path_).c_str(), fullPath(target).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        throwLastIoError();
+    placed_ = true;
+}
+
 void TempFile::placeAt(const std::wstring& target) {
     const std::wstring from = fullPath(path_);
     const std::wstring to = fullPath(target);

@@ -23,6 +23,9 @@ public:
     // while this program rewrites it. Another program's short open (an
     // indexer, a virus scanner) is waited out.
     void placeAt(const std::wstring& target);
+    // Over a symbolic link standing at target: the link itself is replaced
+    // (MoveFileExW replaces a link, never what it points to).
+    void placeOverLink(const std::wstring& target);
 
 private:
     std::wstring path_;
