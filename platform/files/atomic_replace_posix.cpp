@@ -8,6 +8,7 @@
 #include "platform/system/io_error.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -171,11 +172,20 @@ namespace {
 // open (another program's included): then nobody can write to the old file
 // through a descriptor opened before the delete. An open by another program
 // while the lease is held waits for its release, a few microseconds later.
+// The kernel tells the holder of such an open with SIGIO, which by default
+// ends the process: the program has no use for the signal, and lets the
+// lease go a moment later anyway, so it is ignored from the first lease on.
 class WriteLease {
 public:
     explicit WriteLease(int fd) : fd_(fd) {
 #ifdef F_SETLEASE
-        held_ = fcntl(fd_, F_SETLEASE, F_WRLCK) == 0;
+        static const bool sigioIgnored = [] {
+            struct sigaction current {};
+            if (sigaction(SIGIO, nullptr, &current) != 0)
+                return false;
+            return current.sa_handler != SIG_DFL || std::signal(SIGIO, SIG_IGN) != SIG_ERR;
+        }();
+        held_ = sigioIgnored && fcntl(fd_, F_SETLEASE, F_WRLCK) == 0;
 #endif
     }
     ~WriteLease() {

@@ -69,6 +69,14 @@ FileHandle openLocked(const std::string& name, int flags, int lockOperation) {
         if (!file.isOpen()) {
             if (errno == ENXIO || errno == ENODEV) // a socket, a device without its driver
                 throw IoError(kAccessDenied);
+            // Another copy holds a lease on the file for the moment it makes
+            // it the backup: a non-blocking open is refused until it lets go.
+            if ((errno == EWOULDBLOCK || errno == EAGAIN) && LockClock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            if (errno == EWOULDBLOCK || errno == EAGAIN)
+                throw IoError(kSharingViolation);
             throwLastIoError();
         }
         refuseAllButARegularFile(file.get());
