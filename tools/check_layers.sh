@@ -2,6 +2,8 @@
 # The arrows between the rooms point down only:
 #   qt/ (the Qt face), win32/ (the Win32 face) -> form/ -> launch/ -> links/ -> platform/
 #                        form/ -> net/ -> platform/
+#   qt/, win32/ -> cli/ (the command line) -> launch/, links/, net/, platform/
+# The command line stands over the core beside the form, never over it.
 # Fails, naming each file and line, when a file includes a header of a room
 # it may not see, or when a file outside the Qt face (qt/, its tests and
 # benchmarks) includes a Qt header.
@@ -16,8 +18,9 @@ allowed() {
     net) echo "platform" ;;
     launch) echo "links platform" ;;
     form) echo "launch links net platform" ;;
-    qt) echo "form launch links net platform" ;;
-    win32) echo "form launch links net platform" ;;
+    cli) echo "launch links net platform" ;;
+    qt) echo "cli form launch links net platform" ;;
+    win32) echo "cli form launch links net platform" ;;
     *) echo "*" ;; # tests, benchmarks: anything, Qt only on the Qt side
     esac
 }
@@ -36,7 +39,7 @@ while IFS= read -r file; do
         fi
     fi
     rooms=$(allowed "$room")
-    [ "$rooms" = "*" ] && rooms="form launch links net platform win32 tests bench"
+    [ "$rooms" = "*" ] && rooms="cli form launch links net platform win32 tests bench"
     [[ $file =~ $qt_side ]] && rooms="$rooms qt"
     while IFS= read -r hit; do
         [ -z "$hit" ] && continue
