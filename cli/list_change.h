@@ -8,7 +8,9 @@
 
 #include "cli/console.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace limvar {
 
@@ -17,6 +19,17 @@ namespace limvar {
 // list file yet. Throws when the copy cannot be made ("Не удалось сохранить
 // в 31459.txt"), so that nothing is changed without it.
 void copyBeforeChange(Console& console);
+
+struct AddedLines {
+    std::size_t added = 0;   // new last lines
+    std::size_t already = 0; // candidates the list held (or that came twice)
+};
+
+// Adds the candidates that the list lacks (the same bytes as no line of it,
+// and each once), in their order, after the dated copy; nothing is copied
+// or written when the list holds them all. The list is compared again
+// under the writer's lock that the append holds.
+AddedLines addMissingLines(const std::vector<std::string>& candidates, Console& console);
 
 // The list file's name as it stands in the folder (any case of Murvik.txt).
 std::string listFileName();

@@ -7,6 +7,9 @@ SubcommandRun setUpList(CLI::App& app);
 SubcommandRun setUpCount(CLI::App& app);
 SubcommandRun setUpFind(CLI::App& app);
 SubcommandRun setUpAdd(CLI::App& app);
+SubcommandRun setUpImport(CLI::App& app);
+SubcommandRun setUpExport(CLI::App& app);
+SubcommandRun setUpMerge(CLI::App& app);
 
 namespace {
 
@@ -15,6 +18,9 @@ const Subcommand kSubcommands[] = {
     {"count", "print how many lines the list holds", setUpCount},
     {"find", "print the lines that hold a text, as the window's filter finds them", setUpFind},
     {"add", "add a line at the end of the list, as the window's \"Добавить\" does", setUpAdd},
+    {"import", "add the bookmarks of browsers, bookmark files, .url folders, text", setUpImport},
+    {"export", "write the list as a browser's bookmark file or as UTF-8 text", setUpExport},
+    {"merge", "add the lines of other lists (copies, sync conflicts) this one lacks", setUpMerge},
 };
 
 } // namespace

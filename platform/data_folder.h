@@ -1,4 +1,4 @@
-// The folder the program works in when the desktop's menu starts it
+// The user's folders: the one the program works in when the desktop's menu starts it
 // (`--data-folder`): the user's data folder for the program,
 // $XDG_DATA_HOME/limvar (~/.local/share/limvar) on Linux, %APPDATA%\limvar
 // on Windows. A start from a terminal keeps the current folder.
@@ -10,6 +10,13 @@ namespace limvar {
 
 // The folder, UTF-8; empty when the system names no data folder (no HOME).
 std::string dataFolderPath();
+
+// The user's folders where other programs keep their settings: the
+// configuration folder ($XDG_CONFIG_HOME, ~/.config) on Linux, the local
+// and the roaming application data on Windows. UTF-8; empty when the
+// system names none.
+enum class UserFolder { Configuration, LocalAppData, RoamingAppData };
+std::string userFolder(UserFolder which);
 
 // Creates the folder (only its owner may enter it) when it is missing and
 // makes it the current folder; throws std::runtime_error ("Не удалось

@@ -28,24 +28,38 @@ bool makeParents(const std::string& path) {
 
 } // namespace
 
-std::string dataFolderPath() {
-    // A relative $XDG_DATA_HOME is no folder of the user's: it is passed over,
-    // as the desktop's own programs do.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
+namespace {
+
+// $variable, else below $HOME; a relative one is no folder of the user's and
+// is passed over, as the desktop's own programs do.
+std::string xdgFolder(const char* variable, const char* belowHome) {
+    const char* xdg = std::getenv(variable);
     if (xdg && xdg[0] == '/')
-        return std::string(xdg) + "/limvar";
+        return xdg;
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/')
-        return std::string(home) + "/.local/share/limvar";
+        return std::string(home) + belowHome;
     return {};
+}
+
+} // namespace
+
+std::string dataFolderPath() {
+    const std::string data = xdgFolder("XDG_DATA_HOME", "/.local/share");
+    return data.empty() ? data : data + "/limvar";
+}
+
+std::string userFolder(UserFolder which) {
+    return which == UserFolder::Configuration ? xdgFolder("XDG_CONFIG_HOME", "/.config")
+                                              : std::string();
 }
 
 void enterDataFolder() {
     const std::string folder = dataFolderPath();
-    const bool there = !folder.empty() &&
-                       (isDirectory(folder) ||
-                        (makeParents(folder) && (::mkdir(folder.c_str(), 0700) == 0 ||
-                                                 (errno == EEXIST && isDirectory(folder)))));
+    const bool there =
+        !folder.empty() && (isDirectory(folder) ||
+                            (makeParents(folder) && (::mkdir(folder.c_str(), 0700) == 0 ||
+                                                     (errno == EEXIST && isDirectory(folder)))));
     if (!there || ::chdir(folder.c_str()) != 0)
         throw std::runtime_error("Не удалось открыть папку " + folder);
 }

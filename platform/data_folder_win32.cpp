@@ -8,13 +8,22 @@
 
 namespace limvar {
 
-std::string dataFolderPath() {
-    PWSTR roaming = nullptr;
+std::string userFolder(UserFolder which) {
+    if (which == UserFolder::Configuration)
+        return {};
+    PWSTR path = nullptr;
     std::string folder;
-    if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming) == S_OK)
-        folder = narrow(roaming) + "\\limvar";
-    CoTaskMemFree(roaming);
+    if (SHGetKnownFolderPath(which == UserFolder::LocalAppData ? FOLDERID_LocalAppData
+                                                               : FOLDERID_RoamingAppData,
+                             0, nullptr, &path) == S_OK)
+        folder = narrow(path);
+    CoTaskMemFree(path);
     return folder;
+}
+
+std::string dataFolderPath() {
+    const std::string roaming = userFolder(UserFolder::RoamingAppData);
+    return roaming.empty() ? roaming : roaming + "\\limvar";
 }
 
 void enterDataFolder() {

@@ -1,7 +1,7 @@
 // The subcommand frame and list, count, find, add: what each prints, its
 // exit status, and what lands in the list file.
-#include "cli/console.h"
 #include "cli_test.h"
+#include "cli/console.h"
 #include "held_file.h"
 #include "links/list_file.h"
 #include "platform/clock.h"
@@ -175,9 +175,8 @@ TEST(OutputLine, ATerminalNeverGetsALinesControlBytes) {
     EXPECT_EQ(limvar::outputLine(line, true),
               "a\xEF\xBF\xBD]0;title\xEF\xBF\xBD\tb\xEF\xBF\xBD\xEF\xBF\xBD"
               "А");
-    EXPECT_EQ(limvar::outputLine(line, false),
-              "a\x1B]0;title\x07\tb\x7F\xC2\x98"
-              "А");
+    EXPECT_EQ(limvar::outputLine(line, false), "a\x1B]0;title\x07\tb\x7F\xC2\x98"
+                                               "А");
 }
 
 } // namespace

@@ -76,8 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, AppendLines,
     ::testing::Values(AppendCase{"", {"a", "b"}, "a\r\nb\r\n"},
                       AppendCase{"x\r\n", {"a", "", "b"}, "x\r\na\r\n\r\nb\r\n"},
-                      AppendCase{"x", {"a"}, "x\r\na\r\n"},
-                      AppendCase{"x\r\n", {}, "x\r\n"},
+                      AppendCase{"x", {"a"}, "x\r\na\r\n"}, AppendCase{"x\r\n", {}, "x\r\n"},
                       AppendCase{"x\r", {"\na"}, "x\r\n\na\r\n"},
                       AppendCase{"x\r\n\x1Atail", {"a"}, "x\r\na\r\n"}));
 
@@ -111,22 +110,21 @@ TEST_P(ChangeLines, KeepEveryOtherByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ChangeLines,
-    ::testing::Values(
-        ChangeCase{"a\r\nb\r\nc\r\n", {"", "-"}, "a\r\nc\r\n"},
-        ChangeCase{"a\r\nb\r\nc\r\n", {"", "B"}, "a\r\nB\r\nc\r\n"},
-        // Each line keeps its own line end, the last one none.
-        ChangeCase{"a\rb\nx\r\nc", {"A", "", "C"}, "A\rb\nx\r\nC"},
-        ChangeCase{"a\r\nb", {"", "-"}, "a\r\n"},
-        // A line that begins with LF after a bare CR keeps its LF.
-        ChangeCase{"a\rb\r\n\nc\r\n", {"", "-"}, "a\r\n\nc\r\n"},
-        ChangeCase{"a\rb\r\n", {"", "\nB"}, "a\r\n\nB\r\n"},
-        // What follows a Ctrl-Z stays.
-        ChangeCase{"a\r\nb\x1A"
-                   "c\r\n",
-                   {"-", "-"},
-                   "\x1A"
-                   "c\r\n"},
-        ChangeCase{"a\r\nb\r\n", {"", ""}, "a\r\nb\r\n"}));
+    ::testing::Values(ChangeCase{"a\r\nb\r\nc\r\n", {"", "-"}, "a\r\nc\r\n"},
+                      ChangeCase{"a\r\nb\r\nc\r\n", {"", "B"}, "a\r\nB\r\nc\r\n"},
+                      // Each line keeps its own line end, the last one none.
+                      ChangeCase{"a\rb\nx\r\nc", {"A", "", "C"}, "A\rb\nx\r\nC"},
+                      ChangeCase{"a\r\nb", {"", "-"}, "a\r\n"},
+                      // A line that begins with LF after a bare CR keeps its LF.
+                      ChangeCase{"a\rb\r\n\nc\r\n", {"", "-"}, "a\r\n\nc\r\n"},
+                      ChangeCase{"a\rb\r\n", {"", "\nB"}, "a\r\n\nB\r\n"},
+                      // What follows a Ctrl-Z stays.
+                      ChangeCase{"a\r\nb\x1A"
+                                 "c\r\n",
+                                 {"-", "-"},
+                                 "\x1A"
+                                 "c\r\n"},
+                      ChangeCase{"a\r\nb\r\n", {"", ""}, "a\r\nb\r\n"}));
 
 TEST_F(ListChange, ChangingAMissingListIsFileNotFound) {
     try {

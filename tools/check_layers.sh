@@ -2,7 +2,8 @@
 # The arrows between the rooms point down only:
 #   qt/ (the Qt face), win32/ (the Win32 face) -> form/ -> launch/ -> links/ -> platform/
 #                        form/ -> net/ -> platform/
-#   qt/, win32/ -> cli/ (the command line) -> launch/, links/, net/, platform/
+#   qt/, win32/ -> cli/ (the command line) -> formats/, launch/, links/, net/, platform/
+#                                             formats/ (other programs' files) -> links/, platform/
 # The command line stands over the core beside the form, never over it.
 # Fails, naming each file and line, when a file includes a header of a room
 # it may not see, or when a file outside the Qt face (qt/, its tests and
@@ -18,7 +19,8 @@ allowed() {
     net) echo "platform" ;;
     launch) echo "links platform" ;;
     form) echo "launch links net platform" ;;
-    cli) echo "launch links net platform" ;;
+    formats) echo "links platform" ;;
+    cli) echo "formats launch links net platform" ;;
     qt) echo "cli form launch links net platform" ;;
     win32) echo "cli form launch links net platform" ;;
     *) echo "*" ;; # tests, benchmarks: anything, Qt only on the Qt side
@@ -39,7 +41,7 @@ while IFS= read -r file; do
         fi
     fi
     rooms=$(allowed "$room")
-    [ "$rooms" = "*" ] && rooms="cli form launch links net platform win32 tests bench"
+    [ "$rooms" = "*" ] && rooms="cli formats form launch links net platform win32 tests bench"
     [[ $file =~ $qt_side ]] && rooms="$rooms qt"
     while IFS= read -r hit; do
         [ -z "$hit" ] && continue
