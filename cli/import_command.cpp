@@ -81,7 +81,8 @@ SubcommandRun setUpImport(CLI::App& app) {
         if (counts.skipped)
             console.out << "; " << counts.skipped << " skipped: javascript:, place: or none";
         if (changed.encoded)
-            console.out << "; " << plural(changed.encoded, "address character", "address characters")
+            console.out << "; "
+                        << plural(changed.encoded, "address character", "address characters")
                         << " percent-encoded or punycoded";
         if (changed.replaced)
             console.out << "; " << changed.replaced

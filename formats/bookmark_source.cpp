@@ -47,8 +47,8 @@ bool endsWithNoCase(const std::string& s, const std::string& end) {
 
 } // namespace
 
-void readBookmarkSource(const std::string& path,
-                        const std::function<void(const Bookmark&)>& found, ReadCounts& counts) {
+void readBookmarkSource(const std::string& path, const std::function<void(const Bookmark&)>& found,
+                        ReadCounts& counts) {
     try {
         if (entryKind(path) == EntryKind::Directory) {
             readUrlFolder(path, found, counts);
@@ -57,7 +57,8 @@ void readBookmarkSource(const std::string& path,
         const std::string data = readSourceFile(path, kMaxSourceBytes);
         if (endsWithNoCase(path, ".url")) {
             const std::string address = urlFileAddress(data);
-            const std::string stem = fsUtf8(fs::path(std::u8string(path.begin(), path.end())).stem());
+            const std::string stem =
+                fsUtf8(fs::path(std::u8string(path.begin(), path.end())).stem());
             if (isSkippedAddress(address))
                 ++counts.skipped;
             else
@@ -88,8 +89,8 @@ std::vector<std::string> browserBookmarkFiles(const std::string& browser) {
     if (it == std::end(kBrowsers))
         throw FormatError("no browser named " + browser);
 #ifdef _WIN32
-    const std::string base = userFolder(it->roaming ? UserFolder::RoamingAppData
-                                                    : UserFolder::LocalAppData);
+    const std::string base =
+        userFolder(it->roaming ? UserFolder::RoamingAppData : UserFolder::LocalAppData);
     const fs::path folder = fs::path(std::u8string(base.begin(), base.end())) / it->windows;
 #else
     const std::string base = userFolder(UserFolder::Configuration);

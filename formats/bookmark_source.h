@@ -14,8 +14,8 @@ namespace limvar {
 
 // Reads the source at path (UTF-8) and hands its bookmarks to found in
 // order. Throws FormatError (its text names path) for what cannot be read.
-void readBookmarkSource(const std::string& path,
-                        const std::function<void(const Bookmark&)>& found, ReadCounts& counts);
+void readBookmarkSource(const std::string& path, const std::function<void(const Bookmark&)>& found,
+                        ReadCounts& counts);
 
 // The browsers `--from` knows.
 std::vector<std::string> knownBrowsers();

@@ -32,8 +32,7 @@ void readChromiumFile(std::string_view data, const std::function<void(const Book
         // The depth is checked as the parser goes: a file of a million open
         // brackets stops at the limit rather than at the end of memory.
         file = ordered_json::parse(
-            data.begin(), data.end(),
-            [](int depth, ordered_json::parse_event_t, ordered_json&) {
+            data.begin(), data.end(), [](int depth, ordered_json::parse_event_t, ordered_json&) {
                 if (static_cast<std::size_t>(depth) > 2 * kMaxFolderDepth + 8)
                     throw FormatError("folders nested more than 256 deep");
                 return true;
@@ -66,7 +65,9 @@ void readChromiumFile(std::string_view data, const std::function<void(const Book
             const auto children = node->find("children");
             if (children == node->end() || !children->is_array())
                 continue;
-            const std::string inner = folder.empty() ? name : name.empty() ? folder : folder + "/" + name;
+            const std::string inner = folder.empty() ? name
+                                      : name.empty() ? folder
+                                                     : folder + "/" + name;
             for (auto it = children->rbegin(); it != children->rend(); ++it)
                 if (it->is_object())
                     stack.emplace_back(&*it, inner);

@@ -13,10 +13,9 @@ struct Named {
     std::string_view text;
 };
 
-constexpr Named kNamed[] = {{"amp", "&"},   {"lt", "<"},    {"gt", ">"},
-                            {"quot", "\""}, {"apos", "'"},  {"nbsp", "\xC2\xA0"},
-                            {"AMP", "&"},   {"LT", "<"},    {"GT", ">"},
-                            {"QUOT", "\""}, {"#39", "'"}};
+constexpr Named kNamed[] = {{"amp", "&"},  {"lt", "<"},          {"gt", ">"},  {"quot", "\""},
+                            {"apos", "'"}, {"nbsp", "\xC2\xA0"}, {"AMP", "&"}, {"LT", "<"},
+                            {"GT", ">"},   {"QUOT", "\""},       {"#39", "'"}};
 
 // The text of the reference that "&" at text[0] begins, and its length;
 // nothing when it is none.
@@ -71,11 +70,20 @@ std::string encodeEntities(std::string_view text) {
     out.reserve(text.size() + text.size() / 8);
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;

@@ -50,9 +50,9 @@ std::size_t lineAt(std::string_view data, std::size_t offset) {
 }
 
 // The tags the reader knows; a "<" before anything else is text.
-constexpr std::string_view kTags[] = {"a",   "dt",   "dd",    "dl",   "h1",   "h3",
-                                      "p",   "hr",   "meta",  "title", "html", "head",
-                                      "body", "!doctype", "br"};
+constexpr std::string_view kTags[] = {"a",    "dt",   "dd",   "dl",       "h1",
+                                      "h3",   "p",    "hr",   "meta",     "title",
+                                      "html", "head", "body", "!doctype", "br"};
 
 struct Tag {
     std::string name; // in small letters, "/" first for a closing tag
@@ -262,9 +262,9 @@ std::string namedCharset(std::string_view data) {
     if (at == std::string_view::npos)
         return {};
     std::string name;
-    for (std::size_t i = at + 8; i < head.size() && (std::isalnum(static_cast<unsigned char>(
-                                                         head[i])) ||
-                                                     head[i] == '-' || head[i] == '_');
+    for (std::size_t i = at + 8;
+         i < head.size() &&
+         (std::isalnum(static_cast<unsigned char>(head[i])) || head[i] == '-' || head[i] == '_');
          ++i)
         name += lower(head[i]);
     return name;

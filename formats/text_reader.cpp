@@ -72,8 +72,8 @@ void readLine(std::string_view line, const std::function<void(const Bookmark&)>&
             }
         } else {
             // A sentence's end, and a bracket the address did not open.
-            while (f.end > at && std::string_view(".,;:!?'").find(line[f.end - 1]) !=
-                                     std::string_view::npos)
+            while (f.end > at &&
+                   std::string_view(".,;:!?'").find(line[f.end - 1]) != std::string_view::npos)
                 --f.end;
             // A ")" more than the address opened closes the text's bracket.
             auto count = [&](char c) {
@@ -105,7 +105,8 @@ void readLine(std::string_view line, const std::function<void(const Bookmark&)>&
             text = trimmed(text.substr(mark.size()));
     for (const Found& f : all) {
         const std::string_view title = f.title.empty() && f.markupBegin == f.begin ? text : f.title;
-        found(Bookmark{std::string(line.substr(f.begin, f.end - f.begin)), std::string(title), {}, {}});
+        found(Bookmark{
+            std::string(line.substr(f.begin, f.end - f.begin)), std::string(title), {}, {}});
     }
 }
 

@@ -53,8 +53,9 @@ void walk(const fs::path& folder, const std::string& below, std::size_t depth,
     if (depth > kMaxFolderDepth)
         throw FormatError(fsUtf8(folder) + ": folders nested more than 256 deep");
     std::vector<fs::directory_entry> entries(fs::directory_iterator(folder), {});
-    std::sort(entries.begin(), entries.end(),
-              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return a.path().filename() < b.path().filename();
+    });
     for (const fs::directory_entry& e : entries) {
         const std::string name = fsUtf8(e.path().filename());
         if (e.is_symlink())

@@ -94,13 +94,14 @@ TEST(ImportFavorites, AFolderOfUrlFilesIsWalkedInNameOrder) {
     // Windows writes the ANSI code page; a UTF-8 file with its mark too.
     writeBytes("Favorites/Ссылки/Яндекс.url",
                "[InternetShortcut]\r\nURL=http://ya.ru/?q=\xEF\xF0\xE8\xE2\xE5\xF2\r\n");
-    writeBytes("Favorites/Ссылки/a.URL", "\xEF\xBB\xBF[InternetShortcut]\nurl=https://a.example/\n");
+    writeBytes("Favorites/Ссылки/a.URL",
+               "\xEF\xBB\xBF[InternetShortcut]\nurl=https://a.example/\n");
     writeBytes("Favorites/desktop.ini", "[.ShellClassInfo]\r\n");
     const CliRun run = runCli({"import", "Favorites"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(readBytes("Murvik.txt"), cp1251Lines({"http://www.msn.com/ MSN",
-                                                    "https://a.example/ a [Ссылки]",
-                                                    "http://ya.ru/?q=привет Яндекс [Ссылки]"}));
+    EXPECT_EQ(readBytes("Murvik.txt"),
+              cp1251Lines({"http://www.msn.com/ MSN", "https://a.example/ a [Ссылки]",
+                           "http://ya.ru/?q=привет Яндекс [Ссылки]"}));
 }
 
 struct HostileCase {
@@ -175,8 +176,8 @@ TEST(ExportImport, GivesBackTheSameListByteForByte) {
     TempDir dir;
     std::string list;
     for (int b = 0x20; b <= 0xFF; ++b)
-        list += "http://x.example/" + std::to_string(b) + " a" + std::string(1, static_cast<char>(b)) +
-                "b\r\n";
+        list += "http://x.example/" + std::to_string(b) + " a" +
+                std::string(1, static_cast<char>(b)) + "b\r\n";
     std::string all;
     for (int b = 0x20; b <= 0xFF; ++b)
         all += static_cast<char>(b);
@@ -223,9 +224,8 @@ TEST(Merge, AConflictCopyJoinsTheListEveryLineOnce) {
     const CliRun run = runCli({"merge", conflict});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Merged 2 new lines"), std::string::npos) << run.out;
-    EXPECT_EQ(readBytes("Murvik.txt"),
-              common + cp1251Lines({"http://here здесь", "http://both оба", "http://there там",
-                                    "http://last"}));
+    EXPECT_EQ(readBytes("Murvik.txt"), common + cp1251Lines({"http://here здесь", "http://both оба",
+                                                             "http://there там", "http://last"}));
     EXPECT_EQ(runCli({"merge", conflict}).status, 1);
 }
 
