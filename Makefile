@@ -13,7 +13,7 @@ export CCACHE_NOHASHDIR := 1
 PACKAGES = cmake make g++ ccache pkg-config libcli11-dev nlohmann-json3-dev qt6-base-dev qt6-qpa-plugins qt6-wayland \
            qt6-translations-l10n libgl-dev librsvg2-bin fonts-dejavu-core fonts-dejavu-extra xdg-utils
 # What the tests, the benchmarks and the checks add (`make deps-test`).
-TEST_PACKAGES = clang libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils \
+TEST_PACKAGES = clang syncthing curl libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils \
            imagemagick clang-format libclang-rt-14-dev hyperfine desktop-file-utils appstream man-db \
            weston qt6ct at-spi2-core dbus-daemon python3-pyatspi
 # What building the Debian package adds (`make deb`).
@@ -83,12 +83,12 @@ windows-bench: windows
 	cmake --build $(WINDOWS_FACE_BUILD) -j $(JOBS) --target win32_probe
 	bench/wine_startup.sh $(WINDOWS_FACE_BUILD)/limvar.exe $(WINDOWS_FACE_BUILD)/tests/win32_probe.exe 15
 
-# The exe, the README and the licence (when the repository has one) in one
+# The exe, its console twin, the README and the licence (when the repository has one) in one
 # zip.
 WINDOWS_ZIP = limvar-1.0.5.0-win64.zip
 windows-zip: windows
 	rm -f $(WINDOWS_FACE_BUILD)/$(WINDOWS_ZIP)
-	cd $(WINDOWS_FACE_BUILD) && zip -j -X $(WINDOWS_ZIP) limvar.exe $(CURDIR)/README.md \
+	cd $(WINDOWS_FACE_BUILD) && zip -j -X $(WINDOWS_ZIP) limvar.exe limvar.com $(CURDIR)/README.md \
 	  $(wildcard $(CURDIR)/LICENSE $(CURDIR)/LICENSE.* $(CURDIR)/COPYING)
 	@echo $(WINDOWS_FACE_BUILD)/$(WINDOWS_ZIP)
 

@@ -32,7 +32,8 @@ SubcommandRun setUpExport(CLI::App& app) {
     auto args = std::make_shared<ExportArguments>();
     auto* html = app.add_flag("--html", args->html, "a Netscape bookmark file (the default)");
     app.add_flag("--text", args->text, "UTF-8 text, a line of the list a line")->excludes(html);
-    app.add_option("-o,--output", args->output, "the file to write instead of standard output");
+    app.add_option("-o,--output", args->output, "the file to write instead of standard output")
+        ->transform(absoluteName());
     return [args](Console& console) {
         std::string content = args->text ? std::string() : netscapeHead();
         std::size_t exported = 0;
@@ -42,6 +43,10 @@ SubcommandRun setUpExport(CLI::App& app) {
             ++exported;
             content += args->text ? cp1251ToUtf8(line) + "\n" : netscapeEntry(line);
         });
+        if (exported == 0) {
+            console.err << "limvar export: the list holds no line\n";
+            return kExitNothing;
+        }
         if (!args->text)
             content += netscapeTail();
         if (args->output.empty()) {
@@ -50,7 +55,7 @@ SubcommandRun setUpExport(CLI::App& app) {
             writeCopyAtomically(args->output, content, listFilePath());
             console.out << "Exported " << exported << " lines to " << args->output << '\n';
         }
-        return exported > 0 ? kExitDone : kExitNothing;
+        return kExitDone;
     };
 }
 

@@ -46,7 +46,8 @@ SubcommandRun setUpImport(CLI::App& app) {
         "touched: a source that cannot be read changes nothing (exit status 2). Exit status 1 "
         "when there was nothing new.");
     auto args = std::make_shared<ImportArguments>();
-    app.add_option("FILE", args->files, "bookmark files, .url folders, text files");
+    app.add_option("FILE", args->files, "bookmark files, .url folders, text files")
+        ->transform(absoluteName());
     app.add_option("--from", args->browsers,
                    "the bookmarks of each profile of this browser on this machine")
         ->check(CLI::IsMember(knownBrowsers()));

@@ -18,7 +18,7 @@ SubcommandRun setUpMerge(CLI::App& app) {
         "not added. Every file is read before the list is touched. Exit status 1 when the "
         "list held every line already.");
     auto files = std::make_shared<std::vector<std::string>>();
-    app.add_option("FILE", *files, "the other lists")->required();
+    app.add_option("FILE", *files, "the other lists")->required()->transform(absoluteName());
     return [files](Console& console) {
         std::vector<std::string> lines;
         for (const std::string& file : *files) {

@@ -34,6 +34,11 @@ struct Subcommand {
     SubcommandRun (*setUp)(CLI::App& app);
 };
 
+// For an option that names a file: the name made absolute as it is parsed,
+// so that `--data-folder`, which changes the current folder before the run,
+// does not change which file it names.
+CLI::Validator absoluteName();
+
 // Every subcommand, in the order `limvar --help` lists them.
 std::span<const Subcommand> subcommands();
 

@@ -1,6 +1,8 @@
 // The table of subcommands: a row per subcommand, its set-up in its own file.
 #include "cli/subcommand.h"
 
+#include <filesystem>
+
 namespace limvar {
 
 SubcommandRun setUpList(CLI::App& app);
@@ -24,6 +26,19 @@ const Subcommand kSubcommands[] = {
 };
 
 } // namespace
+
+CLI::Validator absoluteName() {
+    return CLI::Validator(
+        [](std::string& name) {
+            if (name.empty())
+                return std::string();
+            const std::filesystem::path path(std::u8string(name.begin(), name.end()));
+            const std::u8string absolute = std::filesystem::absolute(path).u8string();
+            name.assign(absolute.begin(), absolute.end());
+            return std::string();
+        },
+        "", "absolute");
+}
 
 std::span<const Subcommand> subcommands() {
     return kSubcommands;

@@ -190,11 +190,18 @@ TEST_F(Cli, DataFolderWorksOnTheListThereAndMakesItTheOwnersOnly) {
     const std::string kept = old ? old : "";
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     const CliRun before = runCli({"--data-folder", "add", "http://a.b"});
+    std::filesystem::current_path(dir.path());
+    // A file named on the command line is the one of the current folder.
+    writeBytes("other.txt", "http://c.d\r\n");
+    const CliRun merged = runCli({"merge", "--data-folder", "other.txt"});
+    std::filesystem::current_path(dir.path());
     const CliRun after = runCli({"count", "--data-folder"});
+    std::filesystem::current_path(dir.path());
     old ? setenv("XDG_DATA_HOME", kept.c_str(), 1) : unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(before.status, 0);
-    EXPECT_EQ(after.out, "1\n");
-    EXPECT_EQ(readBytes(data + "/limvar/Murvik.txt"), "http://a.b\r\n");
+    EXPECT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(after.out, "2\n");
+    EXPECT_EQ(readBytes(data + "/limvar/Murvik.txt"), "http://a.b\r\nhttp://c.d\r\n");
     EXPECT_EQ(std::filesystem::status(data + "/limvar").permissions(),
               std::filesystem::perms::owner_all);
 }

@@ -5,6 +5,7 @@
 # one line and exit 2.
 set -euo pipefail
 program=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
 version=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -34,6 +35,14 @@ one_line_and_2() {
 one_line_and_2 "unknown option --foo (see limvar --help)" --foo
 one_line_and_2 "no display" /1
 one_line_and_2 "(see limvar list --help)" list --bar
+
+# The bash completion the package installs offers the commands and their
+# words.
+source "$here/../packaging/limvar.bash-completion"
+complete_words() { COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _limvar; echo "${COMPREPLY[*]}"; }
+[ "$(complete_words limvar im)" = import ] || { echo "FAIL: completion of im: $(complete_words limvar im)"; exit 1; }
+[ "$(complete_words limvar import --from y)" = yandex ] || { echo "FAIL: completion of --from y"; exit 1; }
+[ "$(complete_words limvar export --t)" = --text ] || { echo "FAIL: completion of --t"; exit 1; }
 
 left=$(ls -A)
 [ -z "$left" ] || { echo "FAIL: the folder now holds: $left"; exit 1; }

@@ -167,7 +167,8 @@ TEST(ImportHostile, AMissingSourceNamesItself) {
     TempDir dir;
     const CliRun run = runCli({"import", "nowhere.html"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "limvar: nowhere.html: File not found.\n");
+    EXPECT_TRUE(run.err.starts_with("limvar: ")) << run.err;
+    EXPECT_TRUE(run.err.ends_with("nowhere.html: File not found.\n")) << run.err;
 }
 
 // Every byte 0x20-0xFF in descriptions: export, import into an empty list,

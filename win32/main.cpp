@@ -10,9 +10,17 @@
 #include "platform/data_folder.h"
 #include "win32/main_window.h"
 
+#include <cstdio>
 #include <string>
 
 int main(int argc, char** argv) {
+    // Started as limvar.exe from a console (limvar.com is the one to use
+    // there), a subcommand still shows its output in that console; output
+    // sent to a file or a pipe comes through the handles it was given.
+    if (GetStdHandle(STD_OUTPUT_HANDLE) == nullptr && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONOUT$", "w", stdout);
+        std::freopen("CONOUT$", "w", stderr);
+    }
     const limvar::WindowStart start = limvar::startFromCommandLine(argc, argv);
     if (start.exitStatus)
         return *start.exitStatus;
