@@ -11,11 +11,12 @@ export CCACHE_NOHASHDIR := 1
 
 # Debian packages that building and running the program need (`make deps`).
 PACKAGES = cmake make g++ ccache pkg-config qt6-base-dev qt6-qpa-plugins qt6-wayland \
-           qt6-translations-l10n libgl-dev librsvg2-bin fonts-dejavu-core fonts-dejavu-extra xdg-utils
+           qt6-translations-l10n libgl-dev libcurl4-openssl-dev librsvg2-bin fonts-dejavu-core fonts-dejavu-extra xdg-utils
 # What the tests, the benchmarks and the checks add (`make deps-test`).
 TEST_PACKAGES = clang libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils \
            imagemagick clang-format libclang-rt-14-dev hyperfine desktop-file-utils appstream man-db \
-           weston qt6ct at-spi2-core dbus-daemon python3-pyatspi
+           weston qt6ct at-spi2-core dbus-daemon python3-pyatspi \
+           python3 openssl iproute2 util-linux
 # What building the Debian package adds (`make deb`).
 DEB_PACKAGES = dpkg-dev file lintian
 

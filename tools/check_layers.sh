@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The arrows between the rooms point down only:
 #   qt/ (the Qt face), win32/ (the Win32 face) -> form/ -> launch/ -> links/ -> platform/
+#                        care/ (link care) -> links/ -> platform/
 #                        form/ -> net/ -> platform/
 # Fails, naming each file and line, when a file includes a header of a room
 # it may not see, or when a file outside the Qt face (qt/, its tests and
@@ -15,6 +16,7 @@ allowed() {
     links) echo "platform" ;;
     net) echo "platform" ;;
     launch) echo "links platform" ;;
+    care) echo "links platform" ;;
     form) echo "launch links net platform" ;;
     qt) echo "form launch links net platform" ;;
     win32) echo "form launch links net platform" ;;
@@ -36,7 +38,7 @@ while IFS= read -r file; do
         fi
     fi
     rooms=$(allowed "$room")
-    [ "$rooms" = "*" ] && rooms="form launch links net platform win32 tests bench"
+    [ "$rooms" = "*" ] && rooms="form launch links net platform care win32 tests bench"
     [[ $file =~ $qt_side ]] && rooms="$rooms qt"
     while IFS= read -r hit; do
         [ -z "$hit" ] && continue
