@@ -10,8 +10,8 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
 # Debian packages that building and running the program need (`make deps`).
-PACKAGES = cmake make g++ ccache pkg-config qt6-base-dev qt6-qpa-plugins qt6-wayland \
-           qt6-translations-l10n libgl-dev libcurl4-openssl-dev librsvg2-bin fonts-dejavu-core fonts-dejavu-extra xdg-utils
+PACKAGES = cmake make g++ ccache pkg-config libcli11-dev libcurl4-openssl-dev qt6-base-dev qt6-qpa-plugins \
+           qt6-wayland qt6-translations-l10n libgl-dev librsvg2-bin fonts-dejavu-core fonts-dejavu-extra xdg-utils
 # What the tests, the benchmarks and the checks add (`make deps-test`).
 TEST_PACKAGES = clang libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils \
            imagemagick clang-format libclang-rt-14-dev hyperfine desktop-file-utils appstream man-db \
@@ -27,7 +27,7 @@ RUN_DIR ?= $(HOME)/limvar
         windows-bench windows-zip bench check-asan fuzz format check-format clean
 
 # The cross build for Windows and Wine to run its tests.
-WINDOWS_PACKAGES = cmake make ccache g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
+WINDOWS_PACKAGES = cmake make ccache libcli11-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
                    googletest zip librsvg2-bin icoutils fonts-wine
 WINDOWS_BUILD ?= build-win
 # The Wine prefix of the end-to-end test, beside the tree: tests/wine_ctest.sh

@@ -1,9 +1,5 @@
-// The error box's text for an error that escaped a handler.
+// The error box's text for an error that escaped a handler; the command
+// line shows the same text, so it lives in the core.
 #pragma once
 
-#include <string>
-#include <string_view>
-
-// A full stop is added when the text is not empty and its last character's
-// code is greater than that of ".".
-std::u16string errorBoxText(std::u16string_view message);
+#include "platform/error_text.h"

@@ -1,43 +1,36 @@
+#include "cli/command_line.h"
 #include "form/error_text.h"
 #include "links/codepage.h"
 #include "platform/command_line.h"
+#include "platform/data_folder.h"
 #include "qt/app_icon.h"
 #include "qt/application_setup.h"
-#include "qt/command_line_options.h"
-#include "qt/data_folder.h"
 #include "qt/end_signals.h"
 #include "qt/error_dialog.h"
 #include "qt/main_window.h"
+#include "qt/no_display.h"
 #include "qt/qt_text.h"
 
 #include <QApplication>
 #include <csignal>
-#include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
-    // "--help" and "--version" print before the toolkit starts: they need no
-    // display and touch no file.
-    const limvar::StartOptions options = limvar::startOptions(argc, argv);
-    switch (options.action) {
-    case limvar::StartAction::Help:
-        std::fputs(limvar::helpText().c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
-    case limvar::StartAction::Version:
-        std::fputs(limvar::versionText().c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
-    case limvar::StartAction::Window:
-        break;
-    }
 #ifdef SIGXFSZ
     // A write past the file size limit fails with an error the program
     // reports, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    QApplication app(argc, argv);
-    setUpApplication(app);
-    if (options.dataFolder) {
+    // The subcommands, "--help", "--version" and a mistyped option print and
+    // end here: they need no display.
+    const limvar::WindowStart start = limvar::startFromCommandLine(argc, argv);
+    if (start.exitStatus)
+        return *start.exitStatus;
+    std::unique_ptr<QApplication> app = startApplicationOrSayNoDisplay(argc, argv);
+    setUpApplication(*app);
+    if (start.dataFolder) {
         try {
-            enterDataFolder();
+            limvar::enterDataFolder();
         } catch (const std::exception& error) {
             showErrorBox(qtText(errorBoxText(limvar::utf8ToUtf16(error.what()))));
             return 1;
@@ -46,5 +39,5 @@ int main(int argc, char** argv) {
     endBetweenCommandsOnSignals();
     QtForm1 form(limvar::commandLineArguments(argc, argv));
     form.showCentred();
-    return app.exec();
+    return app->exec();
 }

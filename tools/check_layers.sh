@@ -3,6 +3,8 @@
 #   qt/ (the Qt face), win32/ (the Win32 face) -> form/ -> launch/ -> links/ -> platform/
 #                        care/ (link care) -> links/ -> platform/
 #                        form/ -> net/ -> platform/
+#   qt/, win32/ -> cli/ (the command line) -> care/, launch/, links/, net/, platform/
+# The command line stands over the core beside the form, never over it.
 # Fails, naming each file and line, when a file includes a header of a room
 # it may not see, or when a file outside the Qt face (qt/, its tests and
 # benchmarks) includes a Qt header.
@@ -18,8 +20,9 @@ allowed() {
     launch) echo "links platform" ;;
     care) echo "links platform" ;;
     form) echo "launch links net platform" ;;
-    qt) echo "form launch links net platform" ;;
-    win32) echo "form launch links net platform" ;;
+    cli) echo "care launch links net platform" ;;
+    qt) echo "cli form launch links net platform" ;;
+    win32) echo "cli form launch links net platform" ;;
     *) echo "*" ;; # tests, benchmarks: anything, Qt only on the Qt side
     esac
 }
@@ -38,7 +41,7 @@ while IFS= read -r file; do
         fi
     fi
     rooms=$(allowed "$room")
-    [ "$rooms" = "*" ] && rooms="form launch links net platform care win32 tests bench"
+    [ "$rooms" = "*" ] && rooms="cli care form launch links net platform win32 tests bench"
     [[ $file =~ $qt_side ]] && rooms="$rooms qt"
     while IFS= read -r hit; do
         [ -z "$hit" ] && continue
