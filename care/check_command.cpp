@@ -5,11 +5,12 @@
 #include "care/report.h"
 #include "care/web_address.h"
 #include "links/codepage.h"
-#include "links/list_edit.h"
+#include "links/file_lines.h"
 #include "links/list_file.h"
-#include "links/list_lines.h"
+#include "links/list_file_write.h"
 #include "platform/end_signals.h"
 #include "platform/file_access.h"
+#include "platform/io_error.h"
 
 #include <filesystem>
 #include <map>
@@ -44,11 +45,15 @@ std::string summary(const long long (&counts)[kStatusCount]) {
 
 // The links that are not OK as a list of their own, FOLDER/Murvik.txt; a
 // name already standing there is never replaced.
-void writeNotOkList(const std::string& folder, const std::vector<WebLink>& links) {
+void writeNotOkList(std::ostream& out, const std::string& folder,
+                    const std::vector<WebLink>& links) {
     std::string content;
+    std::size_t count = 0;
     for (const WebLink& link : links)
-        if (link.outcome.status != LinkStatus::Ok)
+        if (link.outcome.status != LinkStatus::Ok) {
             content += link.line + "\r\n";
+            ++count;
+        }
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
@@ -58,146 +63,145 @@ void writeNotOkList(const std::string& folder, const std::vector<WebLink>& links
         std::filesystem::file_type::not_found)
         throw std::runtime_error(target + " exists already: name a new or an empty folder");
     writeCopyAtomically(target, content, listFilePath());
+    out << count << " links that are not OK written to " << target << '\n';
 }
 
 // The moved addresses replaced by their final ones, descriptions kept.
-void applyMoved(std::FILE* out, const std::vector<WebLink>& links) {
-    std::vector<LineEdit> edits;
+void applyMoved(const CheckOptions& options, std::ostream& out, const std::vector<WebLink>& links) {
+    std::map<long long, std::pair<std::string, std::string>> edits; // index: old line, new
     for (const WebLink& link : links) {
         if (link.outcome.status != LinkStatus::Moved)
             continue;
         std::optional<std::string> address = utf8ToCp1251(link.outcome.finalUrl);
         if (!address) {
-            writeOut(out, reportLine("KEPT", link.index + 1, lineAddress(link.line),
-                                     "the final address cannot be stored in the list"));
+            out << reportLine("KEPT", link.index + 1, lineAddress(link.line),
+                              "the final address cannot be stored in the list");
             continue;
         }
         for (char& c : *address)
             if (c == ' ')
                 c = '*';
-        const std::string_view rest =
-            std::string_view(link.line).substr(lineAddress(link.line).size());
-        edits.push_back({link.index, link.line, *address + std::string(rest)});
+        const std::string_view address0 = lineAddress(link.line);
+        edits[link.index] = {link.line, *address + link.line.substr(address0.size())};
     }
     if (edits.empty()) {
-        writeOut(out, "no moved address to replace\n");
+        out << "no moved address to replace\n";
         return;
     }
-    const EditOutcome done = editListLines(edits);
-    for (long long index : done.notThere)
-        writeOut(out, "line " + std::to_string(index + 1) +
-                          " changed since it was checked: not replaced\n");
-    if (!done.applied.empty())
-        writeOut(out, "replaced " + std::to_string(done.applied.size()) +
-                          " moved addresses; the list before is in " + done.copyName + '\n');
+    if (options.beforeChange)
+        options.beforeChange();
+    std::map<long long, bool> replaced;
+    const std::size_t changed = changeListLines([&](std::string_view line, long long index) {
+        if (index == 0)
+            replaced.clear(); // asked again from the start
+        const auto it = edits.find(index);
+        if (it == edits.end() || line != it->second.first)
+            return LineChange{};
+        replaced[index] = true;
+        return LineChange{LineChange::Kind::Replace, it->second.second};
+    });
+    for (const auto& [index, edit] : edits)
+        if (!replaced.count(index))
+            out << reportLine("KEPT", index + 1, lineAddress(edit.first),
+                              "the line changed since it was checked");
+    out << "replaced " << changed << (changed == 1 ? " moved address\n" : " moved addresses\n");
 }
 
 } // namespace
 
-int runCheck(const CheckOptions& options, std::FILE* out, std::FILE* err) {
-    try {
-        catchEndSignals();
-        if (!listFileExists())
-            throw std::runtime_error(std::string(kListFileName) + ": File not found");
-        long long counts[kStatusCount] = {};
+int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
+    catchEndSignals();
+    if (!listFileExists())
+        throw IoError(kFileNotFound);
+    long long counts[kStatusCount] = {};
 
-        std::map<long long, SavedAnswer> saved;
-        if (options.resume) {
-            for (SavedAnswer& a : loadCheckState(kCheckStateFileName))
-                saved.emplace(a.index, std::move(a));
-            if (saved.empty())
-                writeOut(out, "no interrupted check to go on with: checking every link\n");
-        }
-
-        // Addresses that need no answer are reported as they are read; the
-        // web links wait for theirs, and are reported in file order.
-        std::vector<WebLink> links;
-        forEachListLine(listFilePath(), [&](std::string_view line, long long index) {
-            const std::string_view address = lineAddress(line);
-            if (address.empty())
-                return;
-            WebAddress web = webAddressOf(address);
-            if (web.url.empty()) {
-                ++counts[static_cast<int>(LinkStatus::Skipped)];
-                writeOut(out, reportLine("SKIPPED", index + 1, address, web.skipReason));
-                return;
-            }
-            links.push_back({index, std::string(line), std::move(web.url), false, {}});
-        });
-
-        HttpOptions http;
-        http.userAgent = userAgent();
-        http.resolve = options.resolve;
-        http.maxRunning = options.fetch.maxRunning;
-        HttpClient client(http);
-        LinkFetcher fetcher(client, options.fetch);
-        std::size_t done = 0;
-        for (std::size_t i = 0; i < links.size(); ++i) {
-            const auto it = saved.find(links[i].index);
-            if (it != saved.end() && it->second.line == links[i].line) {
-                links[i].outcome = std::move(it->second.outcome);
-                links[i].done = true;
-                ++done;
-            } else {
-                fetcher.add(i, links[i].url);
-            }
-        }
-
-        ProgressLine progress(stderr, links.size());
-        std::size_t printed = 0;
-        bool outputFailed = false;
-        auto printReady = [&] {
-            for (; printed < links.size() && links[printed].done; ++printed) {
-                const WebLink& link = links[printed];
-                progress.clear();
-                ++counts[static_cast<int>(link.outcome.status)];
-                if (!writeOut(out, reportLine(statusName(link.outcome.status), link.index + 1,
-                                              lineAddress(link.line), link.outcome.detail)))
-                    outputFailed = true;
-            }
-        };
-        printReady();
-        fetcher.run(
-            [&](std::uint64_t id, FetchOutcome outcome) {
-                links[id].outcome = std::move(outcome);
-                links[id].done = true;
-                ++done;
-                printReady();
-                progress.update(done);
-            },
-            [&] { return endSignalCame() || outputFailed; });
-        progress.clear();
-
-        if (endSignalCame()) {
-            std::vector<SavedAnswer> answers;
-            for (const WebLink& link : links)
-                if (link.done)
-                    answers.push_back({link.index, link.line, link.outcome});
-            saveCheckState(kCheckStateFileName, answers);
-            writeOut(out, "stopped after " + std::to_string(done) + " of " +
-                              std::to_string(links.size()) +
-                              " links; `limvar check --resume` goes on from there\n");
-            std::fflush(out);
-            return 130;
-        }
-        if (outputFailed || std::fflush(out) != 0)
-            throw std::runtime_error("the report could not be written");
-        removeCheckState(kCheckStateFileName);
-        writeOut(out, summary(counts));
-
-        if (options.listFolder)
-            writeNotOkList(*options.listFolder, links);
-        if (options.applyMoved)
-            applyMoved(out, links);
-        std::fflush(out);
-        const long long notOk =
-            static_cast<long long>(links.size()) - counts[static_cast<int>(LinkStatus::Ok)];
-        return notOk > 0 ? 1 : 0;
-    } catch (const std::exception& e) {
-        std::fflush(out);
-        std::fprintf(err, "limvar check: %s\n", e.what());
-        return 2;
+    std::map<long long, SavedAnswer> saved;
+    if (options.resume) {
+        for (SavedAnswer& a : loadCheckState(kCheckStateFileName))
+            saved.emplace(a.index, std::move(a));
+        if (saved.empty())
+            out << "no interrupted check to go on with: checking every link\n";
     }
+
+    // Addresses that need no answer are reported as they are read; the web
+    // links wait for theirs, and are reported in file order.
+    std::vector<WebLink> links;
+    forEachFileLine(listFilePath(), [&](std::string_view line, long long index) {
+        const std::string_view address = lineAddress(line);
+        if (address.empty())
+            return;
+        WebAddress web = webAddressOf(address);
+        if (web.url.empty()) {
+            ++counts[static_cast<int>(LinkStatus::Skipped)];
+            out << reportLine("SKIPPED", index + 1, address, web.skipReason);
+            return;
+        }
+        links.push_back({index, std::string(line), std::move(web.url), false, {}});
+    });
+
+    HttpOptions http;
+    http.userAgent = userAgent();
+    http.resolve = options.resolve;
+    http.maxRunning = options.fetch.maxRunning;
+    HttpClient client(http);
+    LinkFetcher fetcher(client, options.fetch);
+    std::size_t done = 0;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const auto it = saved.find(links[i].index);
+        if (it != saved.end() && it->second.line == links[i].line) {
+            links[i].outcome = std::move(it->second.outcome);
+            links[i].done = true;
+            ++done;
+        } else {
+            fetcher.add(i, links[i].url);
+        }
+    }
+
+    ProgressLine progress(err, options.progress, links.size());
+    std::size_t printed = 0;
+    auto printReady = [&] {
+        for (; printed < links.size() && links[printed].done; ++printed) {
+            const WebLink& link = links[printed];
+            progress.clear();
+            ++counts[static_cast<int>(link.outcome.status)];
+            out << reportLine(statusName(link.outcome.status), link.index + 1,
+                              lineAddress(link.line), link.outcome.detail);
+        }
+    };
+    printReady();
+    fetcher.run(
+        [&](std::uint64_t id, FetchOutcome outcome) {
+            links[id].outcome = std::move(outcome);
+            links[id].done = true;
+            ++done;
+            printReady();
+            progress.update(done);
+        },
+        [&] { return endSignalCame() || !out; });
+    progress.clear();
+
+    if (endSignalCame()) {
+        std::vector<SavedAnswer> answers;
+        for (const WebLink& link : links)
+            if (link.done)
+                answers.push_back({link.index, link.line, link.outcome});
+        saveCheckState(kCheckStateFileName, answers);
+        out << "stopped after " << done << " of " << links.size()
+            << " links; `limvar check --resume` goes on from there" << std::endl;
+        return kExitStopped;
+    }
+    if (!out.flush())
+        throw std::runtime_error("the report could not be written");
+    removeCheckState(kCheckStateFileName);
+    out << summary(counts);
+
+    if (options.listFolder)
+        writeNotOkList(out, *options.listFolder, links);
+    if (options.applyMoved)
+        applyMoved(options, out, links);
+    const auto notOk =
+        static_cast<long long>(links.size()) - counts[static_cast<int>(LinkStatus::Ok)];
+    return notOk > 0 ? 1 : 0;
 }
 
 } // namespace limvar

@@ -1,12 +1,12 @@
 #include "care/progress_line.h"
 
-#include "platform/terminal.h"
+#include <cstdio>
 
 namespace limvar {
 
-ProgressLine::ProgressLine(std::FILE* stream, std::size_t total)
-    : stream_(stream), total_(total), enabled_(isTerminal(stream)),
-      start_(std::chrono::steady_clock::now()), last_(start_) {}
+ProgressLine::ProgressLine(std::ostream& stream, bool terminal, std::size_t total)
+    : stream_(stream), total_(total), enabled_(terminal), start_(std::chrono::steady_clock::now()),
+      last_(start_) {}
 
 ProgressLine::~ProgressLine() {
     clear();
@@ -36,20 +36,17 @@ void ProgressLine::update(std::size_t done) {
     // Spaces rather than an escape sequence cover the longer line before:
     // every console knows them.
     const std::string line = text(done, total_, elapsed);
-    const std::size_t width = line.size();
-    std::fprintf(stream_, "\r%s%s", line.c_str(),
-                 std::string(width_ > width ? width_ - width : 0, ' ').c_str());
-    std::fflush(stream_);
-    width_ = width;
+    stream_ << '\r' << line << std::string(width_ > line.size() ? width_ - line.size() : 0, ' ')
+            << std::flush;
+    width_ = line.size();
     drawn_ = true;
 }
 
 void ProgressLine::clear() {
     if (!drawn_)
         return;
-    std::fprintf(stream_, "\r%s\r", std::string(width_, ' ').c_str());
+    stream_ << '\r' << std::string(width_, ' ') << '\r' << std::flush;
     width_ = 0;
-    std::fflush(stream_);
     drawn_ = false;
 }
 

@@ -3,27 +3,28 @@
 #pragma once
 
 #include <chrono>
-#include <cstdio>
+#include <ostream>
 #include <string>
 
 namespace limvar {
 
 class ProgressLine {
 public:
-    // Draws on stream only when it is a terminal.
-    ProgressLine(std::FILE* stream, std::size_t total);
+    // Draws on stream only when terminal says it is one.
+    ProgressLine(std::ostream& stream, bool terminal, std::size_t total);
     ~ProgressLine();
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
     // Redraws, at most five times a second.
     void update(std::size_t done);
     // Takes the line away, before other output goes to the same terminal.
     void clear();
-    bool shown() const { return enabled_; }
 
     // The text drawn for done of total after elapsed seconds.
     static std::string text(std::size_t done, std::size_t total, double elapsedSeconds);
 
 private:
-    std::FILE* stream_;
+    std::ostream& stream_;
     std::size_t total_;
     bool enabled_;
     bool drawn_ = false;

@@ -13,13 +13,7 @@ std::string reportLine(std::string_view status, long long fileLine, std::string_
     line += ' ';
     line += std::to_string(fileLine);
     line += ' ';
-    // Control bytes of the file (a bare LF, a tab) would split the report's
-    // line or its fields: they are shown as "?" here, and kept in the file.
-    std::string shown = cp1251ToUtf8(address);
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    line += shown;
+    line += shownText(address);
     if (!detail.empty()) {
         line += ' ';
         line += detail;
@@ -28,8 +22,19 @@ std::string reportLine(std::string_view status, long long fileLine, std::string_
     return line;
 }
 
-bool writeOut(std::FILE* out, std::string_view text) {
-    return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+std::string shownText(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 2);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || byte == 0x98)
+            text += "\xEF\xBF\xBD";
+        else if (byte < 0x80)
+            text += c;
+        else
+            text += cp1251ToUtf8(std::string_view(&c, 1));
+    }
+    return text;
 }
 
 std::string userAgent() {

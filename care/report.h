@@ -3,7 +3,6 @@
 // address, then the detail.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -14,8 +13,10 @@ namespace limvar {
 std::string reportLine(std::string_view status, long long fileLine, std::string_view address,
                        std::string_view detail);
 
-// Writes text to out; false when the stream failed.
-bool writeOut(std::FILE* out, std::string_view text);
+// Bytes of the list (Windows-1251) as UTF-8 for a report: control bytes (a
+// bare LF, a tab), which would split the report's line or its fields, are
+// drawn as the window draws them, "\xEF\xBF\xBD" (U+FFFD); the file keeps them.
+std::string shownText(std::string_view bytes);
 
 // The program's user agent: who asks, and why.
 std::string userAgent();

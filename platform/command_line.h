@@ -18,4 +18,8 @@ std::vector<std::string> commandLineWords(int argc, char** argv);
 // True when standard output is a terminal (a console on Windows).
 bool outputIsTerminal();
 
+// True when standard error is a terminal: where a progress line may be
+// drawn.
+bool errorIsTerminal();
+
 } // namespace limvar

@@ -37,19 +37,11 @@ struct Ran {
 
 template <class F> Ran captured(F&& command) {
     Ran ran;
-    char* outData = nullptr;
-    std::size_t outSize = 0;
-    char* errData = nullptr;
-    std::size_t errSize = 0;
-    std::FILE* out = open_memstream(&outData, &outSize);
-    std::FILE* err = open_memstream(&errData, &errSize);
+    std::ostringstream out;
+    std::ostringstream err;
     ran.status = command(out, err);
-    std::fclose(out);
-    std::fclose(err);
-    ran.out.assign(outData, outSize);
-    ran.err.assign(errData, errSize);
-    std::free(outData);
-    std::free(errData);
+    ran.out = out.str();
+    ran.err = err.str();
     return ran;
 }
 

@@ -78,8 +78,9 @@ public:
         for (const CheckCase& c : checkCases())
             list_ += c.address + " описание " + c.name + "\r\n";
         writeBytes("Murvik.txt", list_);
-        ran_ = new Ran(captured(
-            [](std::FILE* out, std::FILE* err) { return runCheck(testCheckOptions(), out, err); }));
+        ran_ = new Ran(captured([](std::ostream& out, std::ostream& err) {
+            return runCheck(testCheckOptions(), out, err);
+        }));
         rows_ = new std::map<long long, ReportRow>(reportRows(ran_->out));
     }
     static void TearDownTestSuite() {
@@ -159,8 +160,9 @@ TEST_F(CheckLimits, AtMostTwoAtOncePerHost) {
     for (int i = 0; i < 10; ++i)
         list += at(kHost, "/slow/300?" + std::to_string(i)) + "\r\n";
     writeBytes("Murvik.txt", list);
-    const Ran ran = captured(
-        [](std::FILE* out, std::FILE* err) { return runCheck(testCheckOptions(), out, err); });
+    const Ran ran = captured([](std::ostream& out, std::ostream& err) {
+        return runCheck(testCheckOptions(), out, err);
+    });
     EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
     EXPECT_EQ(mostAtOnce(kHost).first, 2);
 }
@@ -173,8 +175,9 @@ TEST_F(CheckLimits, AtMostSixteenAtOnce) {
                 at("127.0.0." + std::to_string(i) + ":8080", "/slow/300?" + std::to_string(round)) +
                 "\r\n";
     writeBytes("Murvik.txt", list);
-    const Ran ran = captured(
-        [](std::FILE* out, std::FILE* err) { return runCheck(testCheckOptions(), out, err); });
+    const Ran ran = captured([](std::ostream& out, std::ostream& err) {
+        return runCheck(testCheckOptions(), out, err);
+    });
     EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
     EXPECT_EQ(mostAtOnce("127.0.0.10:8080").second, 16);
 }

@@ -1,4 +1,4 @@
-#include "links/list_lines.h"
+#include "links/file_lines.h"
 
 #include "links/filter_scan.h"
 #include "links/line_scanner.h"
@@ -6,7 +6,7 @@
 
 namespace limvar {
 
-void forEachListLine(const std::string& path,
+void forEachFileLine(const std::string& path,
                      const std::function<void(std::string_view line, long long index)>& f) {
     SharedReadFile file(path);
     LineScanner scanner;
