@@ -167,6 +167,8 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
             out << reportLine(statusName(link.outcome.status), link.index + 1,
                               lineAddress(link.line), link.outcome.detail);
         }
+        // A script reading the report sees each answer as it comes.
+        out.flush();
     };
     printReady();
     fetcher.run(

@@ -105,6 +105,8 @@ int runTitles(const TitlesOptions& options, std::ostream& out, std::ostream& err
                 out << reportLine("NO-TITLE", a.index + 1, a.line, a.reason);
             }
         }
+        // A script reading the report sees each answer as it comes.
+        out.flush();
     };
     fetcher.run(
         [&](std::uint64_t id, FetchOutcome outcome) {

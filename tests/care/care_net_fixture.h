@@ -81,3 +81,49 @@ inline std::map<long long, ReportRow> reportRows(const std::string& out) {
     }
     return rows;
 }
+
+// The numbers /stats of the servers gives for host: the most requests of
+// /slow/ at once there and in all, and how many the servers answered.
+inline std::vector<int> serverStats(const std::string& host) {
+    limvar::HttpClient client({});
+    limvar::HttpRequest request;
+    request.url = "http://" + host + "/stats";
+    request.maxBody = 64;
+    client.start(0, request);
+    std::vector<limvar::HttpClient::Done> done;
+    while (done.empty())
+        done = client.wait(1000);
+    EXPECT_EQ(done[0].response.status, 200) << done[0].response.detail;
+    std::vector<int> numbers(3, -1);
+    std::sscanf(done[0].response.body.c_str(), "%d %d %d", &numbers[0], &numbers[1], &numbers[2]);
+    return numbers;
+}
+
+// The servers, a list and one command's run over it, shared by a table of
+// cases.
+struct SuiteRun {
+    template <class F>
+    SuiteRun(const std::string& listBytes, F&& command)
+        : servers(dir.path().string(), kTlsHost, plainServers()), list(listBytes) {
+        writeBytes("Murvik.txt", list);
+        ran = captured(command);
+        rows = reportRows(ran.out);
+    }
+    TempDir dir;
+    LoopbackServers servers;
+    std::string list;
+    Ran ran;
+    std::map<long long, ReportRow> rows;
+};
+
+// A test of its own folder and servers, in the network namespace only.
+class ServersTest : public testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_OWN_NETWORK();
+        servers_ =
+            std::make_unique<LoopbackServers>(dir_.path().string(), kTlsHost, plainServers());
+    }
+    TempDir dir_;
+    std::unique_ptr<LoopbackServers> servers_;
+};

@@ -22,6 +22,7 @@ seen = set()  # paths asked once already (the "once" cases)
 # limits as the servers see them (/stats).
 active = {"all": 0}
 most = {"all": 0}
+slow_asked = [0]  # requests of /slow/ in all
 
 
 def enter(server):
@@ -44,6 +45,7 @@ PAGES = {
     "koi8": ("koi8-r", "windows-1251", "koi8_r", "Привет из KOI8-R"),
     "meta-koi8": (None, "koi8-r", "koi8_r", "Только meta: KOI8-R"),
     "latin2": ("iso-8859-2", "utf-8", "iso8859_2", "Zażółć gęślą jaźń"),
+    "cyrillic": ("iso-8859-5", "koi8-r", "iso8859_5", "Кириллица в ISO-8859-5"),
     "bom": ("windows-1251", "windows-1251", "utf-8-sig", "С меткой порядка байтов"),
 }
 
@@ -77,7 +79,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         key = "%s:%d" % self.server.server_address[:2]
         if path.startswith("/stats"):
             with lock:
-                text = "%d %d" % (most.get(key, 0), most["all"])
+                text = "%d %d %d" % (most.get(key, 0), most["all"], slow_asked[0])
                 if path == "/stats/reset":
                     most.clear()
                     most["all"] = 0
@@ -131,6 +133,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.send(429, b"slow down", [("Retry-After", parts[1])], head)
         if case == "slow":  # /slow/MS, counted while it waits (see /stats)
             key = "%s:%d" % self.server.server_address[:2]
+            with lock:
+                slow_asked[0] += 1
             enter(key)
             try:
                 time.sleep(int(parts[1]) / 1000)

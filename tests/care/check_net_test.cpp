@@ -73,29 +73,17 @@ public:
     static void SetUpTestSuite() {
         if (!onlyLoopback())
             return;
-        dir_ = new TempDir;
-        servers_ = new LoopbackServers(dir_->path().string(), kTlsHost, plainServers());
+        std::string list;
         for (const CheckCase& c : checkCases())
-            list_ += c.address + " описание " + c.name + "\r\n";
-        writeBytes("Murvik.txt", list_);
-        ran_ = new Ran(captured([](std::ostream& out, std::ostream& err) {
+            list += c.address + " описание " + c.name + "\r\n";
+        run_ = new SuiteRun(list, [](std::ostream& out, std::ostream& err) {
             return runCheck(testCheckOptions(), out, err);
-        }));
-        rows_ = new std::map<long long, ReportRow>(reportRows(ran_->out));
+        });
     }
-    static void TearDownTestSuite() {
-        delete rows_;
-        delete ran_;
-        delete servers_;
-        delete dir_;
-    }
+    static void TearDownTestSuite() { delete run_; }
 
 protected:
-    static inline TempDir* dir_ = nullptr;
-    static inline LoopbackServers* servers_ = nullptr;
-    static inline Ran* ran_ = nullptr;
-    static inline std::map<long long, ReportRow>* rows_ = nullptr;
-    static inline std::string list_;
+    static inline SuiteRun* run_ = nullptr;
 };
 
 TEST_P(CheckCases, ReportsItsStatus) {
@@ -105,8 +93,8 @@ TEST_P(CheckCases, ReportsItsStatus) {
     for (std::size_t i = 0; i < all.size(); ++i)
         if (std::string(all[i].name) == GetParam().name)
             line = static_cast<long long>(i) + 1;
-    ASSERT_TRUE(rows_->count(line)) << ran_->out << ran_->err;
-    const ReportRow& row = rows_->at(line);
+    ASSERT_TRUE(run_->rows.count(line)) << run_->ran.out << run_->ran.err;
+    const ReportRow& row = run_->rows.at(line);
     EXPECT_EQ(row.status, GetParam().status) << row.detail;
     EXPECT_NE(row.detail.find(GetParam().detail), std::string::npos) << row.detail;
 }
@@ -116,44 +104,19 @@ INSTANTIATE_TEST_SUITE_P(Servers, CheckCases, testing::ValuesIn(checkCases()),
 
 TEST_F(CheckCases, WritesNothingAndSumsUp) {
     REQUIRE_OWN_NETWORK();
-    EXPECT_EQ(ran_->status, 1) << ran_->err;
-    EXPECT_EQ(readBytes("Murvik.txt"), list_);
+    const Ran& ran = run_->ran;
+    EXPECT_EQ(ran.status, 1) << ran.err;
+    EXPECT_EQ(readBytes("Murvik.txt"), run_->list);
     // The summary is the last line.
-    const std::string last = ran_->out.substr(ran_->out.rfind('\n', ran_->out.size() - 2) + 1);
+    const std::string last = ran.out.substr(ran.out.rfind('\n', ran.out.size() - 2) + 1);
     EXPECT_EQ(last.rfind(std::to_string(checkCases().size()) + " links: ", 0), 0u) << last;
     EXPECT_NE(last.find("4 SKIPPED"), std::string::npos) << last;
     // No progress line when the output is no terminal.
-    EXPECT_EQ(ran_->err, "");
+    EXPECT_EQ(ran.err, "");
 }
 
 // Limits: at most 2 requests at once per host, 16 in all.
-class CheckLimits : public testing::Test {
-protected:
-    void SetUp() override {
-        REQUIRE_OWN_NETWORK();
-        servers_ =
-            std::make_unique<LoopbackServers>(dir_.path().string(), kTlsHost, plainServers());
-    }
-    TempDir dir_;
-    std::unique_ptr<LoopbackServers> servers_;
-};
-
-// The most requests at once that the servers saw: of one server and of all.
-std::pair<int, int> mostAtOnce(const std::string& host) {
-    limvar::HttpClient client({});
-    limvar::HttpRequest request;
-    request.url = "http://" + host + "/stats";
-    request.maxBody = 64;
-    client.start(0, request);
-    std::vector<limvar::HttpClient::Done> done;
-    while (done.empty())
-        done = client.wait(1000);
-    int one = -1;
-    int all = -1;
-    EXPECT_EQ(done[0].response.status, 200) << done[0].response.detail;
-    std::sscanf(done[0].response.body.c_str(), "%d %d", &one, &all);
-    return {one, all};
-}
+class CheckLimits : public ServersTest {};
 
 TEST_F(CheckLimits, AtMostTwoAtOncePerHost) {
     std::string list;
@@ -164,7 +127,7 @@ TEST_F(CheckLimits, AtMostTwoAtOncePerHost) {
         return runCheck(testCheckOptions(), out, err);
     });
     EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
-    EXPECT_EQ(mostAtOnce(kHost).first, 2);
+    EXPECT_EQ(serverStats(kHost)[0], 2);
 }
 
 TEST_F(CheckLimits, AtMostSixteenAtOnce) {
@@ -179,7 +142,7 @@ TEST_F(CheckLimits, AtMostSixteenAtOnce) {
         return runCheck(testCheckOptions(), out, err);
     });
     EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
-    EXPECT_EQ(mostAtOnce("127.0.0.10:8080").second, 16);
+    EXPECT_EQ(serverStats("127.0.0.10:8080")[1], 16);
 }
 
 } // namespace
