@@ -95,6 +95,8 @@ std::string normalisedAddress(std::string_view address) {
 std::vector<DuplicateGroup> findDuplicates(std::string_view data) {
     std::vector<Line> lines;
     std::vector<Entry> entries;
+    lines.reserve(data.size() / 48);
+    entries.reserve(data.size() / 48);
     std::string buffer;
     const std::hash<std::string_view> hash;
     long long fileLine = 0;
@@ -118,11 +120,13 @@ std::vector<DuplicateGroup> findDuplicates(std::string_view data) {
     });
 
     std::vector<DuplicateGroup> groups;
-    auto fileLines = [&](const std::vector<std::uint32_t>& members) {
-        std::vector<long long> out;
-        for (std::uint32_t i : members)
-            out.push_back(lines[i].fileLine);
-        return out;
+    auto group = [&](DuplicateLevel level, const std::vector<std::uint32_t>& members) {
+        DuplicateGroup g{level, {}, {}};
+        for (std::uint32_t i : members) {
+            g.lines.push_back(lines[i].fileLine);
+            g.texts.push_back(text(i));
+        }
+        groups.push_back(std::move(g));
     };
     // Splits members (in file order) into the parts of equal keys, each in
     // file order, the parts by their first member: sorted, so that a run of
@@ -170,11 +174,10 @@ std::vector<DuplicateGroup> findDuplicates(std::string_view data) {
                 const bool oneLine = std::all_of(same.begin(), same.end(), [&](std::uint32_t i) {
                     return text(i) == text(same.front());
                 });
-                groups.push_back({oneLine ? DuplicateLevel::SameLine : DuplicateLevel::SameAddress,
-                                  fileLines(same)});
+                group(oneLine ? DuplicateLevel::SameLine : DuplicateLevel::SameAddress, same);
             }
             if (byAddress.size() > 1)
-                groups.push_back({DuplicateLevel::Probably, fileLines(page)});
+                group(DuplicateLevel::Probably, page);
         }
     }
     std::sort(groups.begin(), groups.end(), [](const DuplicateGroup& a, const DuplicateGroup& b) {

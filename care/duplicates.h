@@ -15,7 +15,8 @@ enum class DuplicateLevel { SameLine, SameAddress, Probably };
 
 struct DuplicateGroup {
     DuplicateLevel level;
-    std::vector<long long> lines; // indexes among the file's lines, in file order
+    std::vector<long long> lines;        // indexes among the file's lines, in file order
+    std::vector<std::string_view> texts; // the lines' bytes, in the data given
 };
 
 // The address written the same way as every address that probably names

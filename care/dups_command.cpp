@@ -3,7 +3,6 @@
 #include "care/duplicates.h"
 #include "care/report.h"
 #include "links/codepage.h"
-#include "links/line_reader.h"
 #include "links/list_file.h"
 #include "links/list_file_write.h"
 #include "platform/file_access.h"
@@ -36,11 +35,6 @@ int runDups(const DupsOptions& options, std::ostream& out) {
     const std::string data = readWholeFile(listFilePath());
     const std::vector<DuplicateGroup> groups = findDuplicates(data);
 
-    std::vector<std::string_view> lines; // by index, to show them
-    forEachLine(data, [&](const LineSpan& line) {
-        lines.push_back(line.text);
-        return true;
-    });
     std::map<long long, std::string> removals; // index: the bytes it must still hold
     long long counts[3] = {};
     for (const DuplicateGroup& group : groups) {
@@ -49,8 +43,9 @@ int runDups(const DupsOptions& options, std::ostream& out) {
         for (std::size_t k = 0; k < group.lines.size(); ++k)
             out << (k == 0 ? " " : ", ") << group.lines[k] + 1;
         out << '\n';
-        for (long long index : group.lines) {
-            const std::string_view line = lines[static_cast<std::size_t>(index)];
+        for (std::size_t k = 0; k < group.lines.size(); ++k) {
+            const long long index = group.lines[k];
+            const std::string_view line = group.texts[k];
             out << "  " << index + 1 << ' ' << shownText(line) << '\n';
             if (group.level != DuplicateLevel::Probably && index != group.lines.front())
                 removals.emplace(index, line);

@@ -24,15 +24,15 @@ std::string reportLine(std::string_view status, long long fileLine, std::string_
 
 std::string shownText(std::string_view bytes) {
     std::string text;
-    text.reserve(bytes.size() + bytes.size() / 2);
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || byte == 0x98)
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= bytes.size(); ++i) {
+        const auto byte = i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
+        if (i < bytes.size() && !(byte < 0x20 || byte == 0x7F || byte == 0x98))
+            continue;
+        text += cp1251ToUtf8(bytes.substr(from, i - from));
+        if (i < bytes.size())
             text += "\xEF\xBF\xBD";
-        else if (byte < 0x80)
-            text += c;
-        else
-            text += cp1251ToUtf8(std::string_view(&c, 1));
+        from = i + 1;
     }
     return text;
 }
