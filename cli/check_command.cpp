@@ -34,8 +34,10 @@ SubcommandRun setUpCheck(CLI::App& app) {
     app.add_flag("--resume", options->resume,
                  "go on from where a check stopped by Ctrl-C left off");
     app.add_option("--timeout", *timeout, "seconds a request may take in all (30)")
+        ->type_name("SECONDS")
         ->check(CLI::Range(1.0, 3600.0));
     app.add_option("--connect-timeout", *connectTimeout, "seconds a connection may take (10)")
+        ->type_name("SECONDS")
         ->check(CLI::Range(1.0, 600.0));
     // The tests' names for loopback servers; not for users.
     app.add_option("--resolve", options->resolve, "HOST:PORT:ADDRESS, for the tests")->group("");

@@ -21,6 +21,7 @@ SubcommandRun setUpTitles(CLI::App& app) {
     auto timeout = std::make_shared<double>(30);
     app.add_flag("--apply", options->apply, "write the proposed lines into the list");
     app.add_option("--timeout", *timeout, "seconds a request may take in all (30)")
+        ->type_name("SECONDS")
         ->check(CLI::Range(1.0, 3600.0));
     app.add_option("--resolve", options->resolve, "HOST:PORT:ADDRESS, for the tests")->group("");
     return [=](Console& console) {

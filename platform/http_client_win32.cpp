@@ -41,6 +41,8 @@ HttpFailure failureOf(DWORD error) {
     case ERROR_WINHTTP_SECURE_CERT_WRONG_USAGE:
         return HttpFailure::Tls;
     case ERROR_WINHTTP_CONNECTION_ERROR:
+    case WSAECONNRESET: // as Wine reports a reset
+    case WSAECONNABORTED:
         return HttpFailure::Reset;
     case ERROR_WINHTTP_HEADER_SIZE_OVERFLOW:
         return HttpFailure::TooLarge;
