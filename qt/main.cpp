@@ -1,14 +1,10 @@
-#include "form/error_text.h"
-#include "links/codepage.h"
 #include "platform/process/command_line.h"
 #include "qt/app_icon.h"
 #include "qt/application_setup.h"
 #include "qt/command_line_options.h"
 #include "qt/data_folder.h"
 #include "qt/end_signals.h"
-#include "qt/error_dialog.h"
 #include "qt/main_window.h"
-#include "qt/qt_text.h"
 
 #include <QApplication>
 #include <csignal>
