@@ -10,12 +10,14 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
 # Debian packages that building and running the program need (`make deps`).
-PACKAGES = cmake make g++ ccache pkg-config qt6-base-dev qt6-qpa-plugins qt6-wayland \
-           qt6-translations-l10n libgl-dev librsvg2-bin fonts-dejavu-core fonts-dejavu-extra xdg-utils
+PACKAGES = cmake make g++ ccache pkg-config libcli11-dev nlohmann-json3-dev libcurl4-openssl-dev \
+           qt6-base-dev qt6-qpa-plugins qt6-wayland qt6-translations-l10n libgl-dev librsvg2-bin \
+           fonts-dejavu-core fonts-dejavu-extra xdg-utils
 # What the tests, the benchmarks and the checks add (`make deps-test`).
-TEST_PACKAGES = clang libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils \
+TEST_PACKAGES = clang syncthing curl libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils \
            imagemagick clang-format libclang-rt-14-dev hyperfine desktop-file-utils appstream man-db \
-           weston qt6ct at-spi2-core dbus-daemon python3-pyatspi
+           weston qt6ct at-spi2-core dbus-daemon python3-pyatspi \
+           python3 openssl iproute2 util-linux
 # What building the Debian package adds (`make deb`).
 DEB_PACKAGES = dpkg-dev file lintian
 
@@ -26,7 +28,7 @@ RUN_DIR ?= $(HOME)/limvar
         windows-bench windows-zip bench check-asan fuzz format check-format clean
 
 # The cross build for Windows and Wine to run its tests.
-WINDOWS_PACKAGES = cmake make ccache g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
+WINDOWS_PACKAGES = cmake make ccache libcli11-dev nlohmann-json3-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
                    googletest zip librsvg2-bin icoutils fonts-wine
 WINDOWS_BUILD ?= build-win
 # The Wine prefix of the end-to-end test, beside the tree: tests/wine_ctest.sh
@@ -83,12 +85,12 @@ windows-bench: windows
 	cmake --build $(WINDOWS_FACE_BUILD) -j $(JOBS) --target win32_probe
 	bench/wine_startup.sh $(WINDOWS_FACE_BUILD)/limvar.exe $(WINDOWS_FACE_BUILD)/tests/win32_probe.exe 15
 
-# The exe, the README and the licence (when the repository has one) in one
+# The exe, its console twin, the README and the licence (when the repository has one) in one
 # zip.
 WINDOWS_ZIP = limvar-1.0.5.0-win64.zip
 windows-zip: windows
 	rm -f $(WINDOWS_FACE_BUILD)/$(WINDOWS_ZIP)
-	cd $(WINDOWS_FACE_BUILD) && zip -j -X $(WINDOWS_ZIP) limvar.exe $(CURDIR)/README.md \
+	cd $(WINDOWS_FACE_BUILD) && zip -j -X $(WINDOWS_ZIP) limvar.exe limvar.com $(CURDIR)/README.md \
 	  $(wildcard $(CURDIR)/LICENSE $(CURDIR)/LICENSE.* $(CURDIR)/COPYING)
 	@echo $(WINDOWS_FACE_BUILD)/$(WINDOWS_ZIP)
 
@@ -143,7 +145,7 @@ check-asan:
 # number of runs, starting from the seeds in tests/fuzz/seeds/.
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?=
-FUZZERS = line_reader filter_scan append delete
+FUZZERS = line_reader filter_scan append delete netscape_reader
 fuzz: deps-test
 	CXX=clang++ cmake -S . -B build-fuzz -DLIMVAR_WERROR=$(WERROR) -DLIMVAR_FACE=none -DLIMVAR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz -j $(JOBS)

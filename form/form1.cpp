@@ -1,9 +1,9 @@
 #include "form/form1.h"
 
 #include "form/date_greeting.h"
-#include "form/error_text.h"
 #include "form/link_commands.h"
 #include "links/codepage.h"
+#include "platform/system/error_text.h"
 
 TForm1* Form1 = nullptr;
 

@@ -3,6 +3,8 @@
 // the controls take them.
 #pragma once
 
+#include "links/list_texts.h"
+
 #include <string_view>
 
 namespace texts {
@@ -45,14 +47,14 @@ inline constexpr Text kWelda = u"Вельдочка";
 inline constexpr Text kCountPrefix = u"Ссылок: ";
 
 // The status line (Label1).
-inline constexpr Text kCannotStore = u"Эти символы нельзя сохранить в файле!";
+inline constexpr Text kCannotStore = limvar::kCannotStoreText;
 inline constexpr Text kNoBackup = u"Нет копии Murvik.bak, запись не удалена!";
 inline constexpr Text kNothingSelected = u"А удалять-то что?! Ни хуя не отмечено!";
 inline constexpr Text kChangedElsewhere = u"Файл изменён, нажмите «Показать Все»";
-inline constexpr Text kTooManyFound = u"Найдено слишком много!";
+inline constexpr Text kTooManyFound = limvar::kTooManyFoundText;
 inline constexpr Text kNotAllShown = u"Показано не всё!";
-inline constexpr Text kSavedTo = u"Сохранено в ";               // then the copy's name
-inline constexpr Text kNotSavedTo = u"Не удалось сохранить в "; // then the copy's name
+inline constexpr Text kSavedTo = limvar::kSavedToText;       // then the copy's name
+inline constexpr Text kNotSavedTo = limvar::kNotSavedToText; // then the copy's name
 
 // The window's caption on a few dates.
 inline constexpr Text kBirthday = u" С Днём Рождения!!!";

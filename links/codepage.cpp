@@ -52,6 +52,8 @@ const Reverse& reverse() {
     return r;
 }
 
+} // namespace
+
 void appendUtf8(std::string& out, char32_t c) {
     if (c >= 0x10000) {
         out += static_cast<char>(0xF0 | (c >> 18));
@@ -69,8 +71,6 @@ void appendUtf8(std::string& out, char32_t c) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
-
-} // namespace
 
 int unicodeToCp1251(char32_t c) {
     if (c < 0x80)
@@ -95,8 +95,8 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// The character that starts at s[i], and i moved past it; nothing for a
-// malformed sequence (i then moves one byte).
+} // namespace
+
 std::optional<char32_t> nextUtf8(std::string_view s, std::size_t& i) {
     unsigned char b = static_cast<unsigned char>(s[i]);
     char32_t c;
@@ -132,6 +132,8 @@ std::optional<char32_t> nextUtf8(std::string_view s, std::size_t& i) {
     i += static_cast<std::size_t>(extra) + 1;
     return c;
 }
+
+namespace {
 
 bool isHighSurrogate(char16_t u) {
     return u >= 0xD800 && u < 0xDC00;

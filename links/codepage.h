@@ -33,4 +33,11 @@ std::optional<std::string> utf16ToCp1251(std::u16string_view text);
 std::string utf16ToUtf8(std::u16string_view text);
 std::u16string utf8ToUtf16(std::string_view utf8);
 
+// The character that starts at s[i], and i moved past it; nothing for a
+// malformed sequence (i then moves one byte).
+std::optional<char32_t> nextUtf8(std::string_view s, std::size_t& i);
+
+// Appends the UTF-8 form of c.
+void appendUtf8(std::string& out, char32_t c);
+
 } // namespace limvar

@@ -213,6 +213,27 @@ private:
     bool done_ = false;
 };
 
+// One line of data held whole in memory: its bytes, where they start, and
+// where the next line starts (after its line end).
+struct LineSpan {
+    std::string_view text;
+    std::size_t begin;
+    std::size_t next;
+};
+
+// Calls f(LineSpan) for each readable line of data, in order, while f
+// answers true.
+template <class F> void forEachLine(std::string_view data, F&& f) {
+    LineScanner scanner;
+    auto each = [&](const LineBounds& line) {
+        return f(LineSpan{data.substr(line.begin, line.end - line.begin),
+                          static_cast<std::size_t>(line.begin),
+                          static_cast<std::size_t>(line.next)});
+    };
+    if (scanner.feed(data, each))
+        scanner.finish(each);
+}
+
 // Hands data that comes in blocks on in runs of whole lines, without
 // copying it: each block is read into room() and committed. A run begins at
 // a line's start and ends just after a line's CR, or at the end of the

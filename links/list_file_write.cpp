@@ -189,6 +189,20 @@ bool madeCopy(const std::string& name) {
     }
 }
 
+// Makes the edit of an append to the list file held open. False, and
+// nothing written, when somebody wrote the file since it was opened.
+bool applyAppend(ExclusiveFile& file, const AppendEdit& edit) {
+    if (edit.rewrite)
+        return rewrite(file, edit.bytes);
+    // Lines that one write cannot put in whole (a kill could cut them
+    // short) come with the whole file, written anew.
+    if (file.appendWithinPage(edit.bytes))
+        return true;
+    const FilePiece withLines[] = {FilePiece::range(file, 0, file.sizeWhenOpened()),
+                                   FilePiece::of(edit.bytes)};
+    return rewrite(file, withLines);
+}
+
 } // namespace
 
 long long appendListLine(std::string_view text) {
@@ -205,17 +219,76 @@ long long appendListLine(std::string_view text) {
         const std::string whole = scan.metCtrlZ() ? readToEnd(file) : std::string();
         const AppendEdit edit = planAppend(scan, text, whole);
         line = edit.line;
-        if (edit.rewrite)
-            return rewrite(file, edit.bytes);
-        // A line that one write cannot put in whole (a kill could cut it
-        // short) comes with the whole file, written anew.
-        if (file.appendWithinPage(edit.bytes))
-            return true;
-        const FilePiece withLine[] = {FilePiece::range(file, 0, file.sizeWhenOpened()),
-                                      FilePiece::of(edit.bytes)};
-        return rewrite(file, withLine);
+        return applyAppend(file, edit);
     });
     return line;
+}
+
+std::size_t
+appendListLines(const std::function<std::vector<std::string>(std::string_view readable)>& choose) {
+    std::size_t added = 0;
+    withListFile(ExclusiveFile::IfMissing::Create, [&](ExclusiveFile& file) {
+        const std::string whole = readToEnd(file);
+        const std::vector<std::string> lines = choose(readablePart(whole));
+        added = lines.size();
+        if (lines.empty())
+            return true;
+        std::string text;
+        for (const std::string& line : lines) {
+            if (&line != &lines.front())
+                text += "\r\n";
+            text += line;
+        }
+        AppendScan scan;
+        scan.feed(whole);
+        return applyAppend(file, planAppend(scan, text, whole));
+    });
+    return added;
+}
+
+namespace {
+
+// Appends piece to content where a changed line was cut out or put in: an
+// LF that would follow a CR there would join that CR's line end and leave
+// its own line, so the CR gets an LF of its own first.
+void appendAtCut(std::string& content, std::string_view piece) {
+    if (content.ends_with('\r') && piece.starts_with('\n'))
+        content += '\n';
+    content += piece;
+}
+
+} // namespace
+
+std::size_t
+changeListLines(const std::function<LineChange(std::string_view line, long long index)>& change) {
+    std::size_t changed = 0;
+    withListFile(ExclusiveFile::IfMissing::Fail, [&](ExclusiveFile& file) {
+        const std::string whole = readToEnd(file);
+        const std::string_view data = whole;
+        std::string content;
+        std::size_t copied = 0; // the bytes of data up to here are in content or cut
+        long long index = 0;
+        changed = 0;
+        forEachLine(data, [&](const LineSpan& line) {
+            const LineChange c = change(line.text, index++);
+            if (c.kind == LineChange::Kind::Keep)
+                return true;
+            ++changed;
+            appendAtCut(content, data.substr(copied, line.begin - copied));
+            if (c.kind == LineChange::Kind::Replace) {
+                appendAtCut(content, c.bytes);
+                content += data.substr(line.begin + line.text.size(),
+                                       line.next - line.begin - line.text.size());
+            }
+            copied = line.next;
+            return true;
+        });
+        if (changed == 0)
+            return true;
+        appendAtCut(content, data.substr(copied));
+        return rewrite(file, content);
+    });
+    return changed;
 }
 
 namespace {

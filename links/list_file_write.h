@@ -7,9 +7,11 @@
 #include "links/line_scanner.h"
 #include "platform/files/file_access.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace limvar {
 
@@ -21,6 +23,34 @@ namespace limvar {
 // before it. A failed append leaves the file as it was. text holds no CR
 // and no Ctrl-Z (no line of the list does).
 long long appendListLine(std::string_view text);
+
+// Adds lines after the readable content of the list file, in order, under
+// one writer's lock, as appendListLine adds one (creating the file when
+// missing). choose is given the file's readable content while the lock is
+// held and gives back the lines to add, each without CR and Ctrl-Z; none
+// writes nothing. It may be asked again, from the file as it is then, when
+// a program that takes no lock wrote the file meanwhile. Gives the number
+// of lines added.
+std::size_t
+appendListLines(const std::function<std::vector<std::string>(std::string_view readable)>& choose);
+
+// What becomes of one line in changeListLines.
+struct LineChange {
+    enum class Kind { Keep, Replace, Remove };
+    Kind kind = Kind::Keep;
+    std::string bytes; // for Replace: the new line, without CR and Ctrl-Z
+};
+
+// Asks change about each readable line of the list file (its bytes and its
+// index among the file's lines), under the writer's lock, and rewrites the
+// file atomically with the lines it replaces or removes. Every other byte
+// stays as it was: the other lines, each line's own line end, what follows
+// a Ctrl-Z. Nothing is written when no line changes. change may be asked
+// again from the first line when a program that takes no lock wrote the
+// file meanwhile. Gives the number of lines replaced or removed; a missing
+// list file is error 2.
+std::size_t
+changeListLines(const std::function<LineChange(std::string_view line, long long index)>& change);
 
 // Removes line number fileLine, with its line end, from the list file when
 // that line still holds exactly these bytes; every other byte stays. False,

@@ -118,7 +118,7 @@ void ageTemporaryFiles() {
 
 std::vector<std::size_t> lineStarts(const std::string& data) {
     std::vector<std::size_t> starts;
-    limvar::forEachLine(data, [&](const limvar::LineSpan& l) {
+    limvar::forEachReferenceLine(data, [&](const limvar::ReferenceLine& l) {
         starts.push_back(l.begin);
         return true;
     });
@@ -143,7 +143,7 @@ TEST(Crash, AKilledDeleteLeavesAWholeListAndAWholeBackup) {
     const std::string original = bigList(100000);
     const std::vector<std::size_t> starts = lineStarts(original);
     std::vector<std::string> lines; // all of them
-    limvar::forEachLine(original, [&](const limvar::LineSpan& l) {
+    limvar::forEachReferenceLine(original, [&](const limvar::ReferenceLine& l) {
         lines.emplace_back(l.text);
         return true;
     });

@@ -61,7 +61,7 @@ Found reference(const std::string& data, const std::string& text) {
     Found out;
     std::size_t index = 0;
     std::string small = limvar::lowerCase(text);
-    limvar::forEachLine(data, [&](const limvar::LineSpan& l) {
+    limvar::forEachReferenceLine(data, [&](const limvar::ReferenceLine& l) {
         if (!text.empty() && limvar::lowerCase(l.text).find(small) != std::string::npos)
             out.emplace_back(std::string(l.text), index);
         ++index;

@@ -1,8 +1,8 @@
 // The window's start: the greeting on its dates, the switch that skips
 // loading, an unreadable list file, and the error box's text.
-#include "form/error_text.h"
 #include "links/codepage.h"
 #include "platform/system/clock.h"
+#include "platform/system/error_text.h"
 #include "tests/form_fixture.h"
 
 using ::testing::ElementsAre;

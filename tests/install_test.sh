@@ -24,6 +24,7 @@ want=$(cat <<LIST
 usr/bin/limvar
 usr/lib/limvar/librasapi32.so
 usr/share/applications/$id.desktop
+usr/share/bash-completion/completions/limvar
 usr/share/doc/limvar/README.md
 usr/share/doc/limvar/changelog.gz
 usr/share/doc/limvar/copyright

@@ -167,7 +167,7 @@ TEST(ListRows, AddInsertEraseAndARemovedFileLine) {
 
 TEST(LineSpans, GiveWhereEachLineAndItsSuccessorStart) {
     std::vector<std::pair<std::size_t, std::size_t>> spans;
-    limvar::forEachLine("ab\r\nc\rd", [&](const limvar::LineSpan& l) {
+    limvar::forEachReferenceLine("ab\r\nc\rd", [&](const limvar::ReferenceLine& l) {
         spans.emplace_back(l.begin, l.next);
         return true;
     });

@@ -376,7 +376,7 @@ TEST(Crash, AKilledRewriteLeavesAWholeFile) {
     for (int i = 0; i < 300000; ++i)
         data += "http://www.example.org/page" + std::to_string(i) + ".html \xCE\xEF\xE8\xF1\r\n";
     std::vector<std::size_t> lineStarts;
-    forEachLine(data, [&](const LineSpan& l) {
+    forEachReferenceLine(data, [&](const ReferenceLine& l) {
         lineStarts.push_back(l.begin);
         return true;
     });

@@ -1,4 +1,4 @@
-// The list's lines for the tests: forEachLine, a plain reading of the line
+// The list's lines for the tests: forEachReferenceLine, a plain reading of the line
 // rules written apart from the program's (as tests/fuzz/reference_lines.h
 // is), that tests hold the program against; and the lines the program's own
 // loader cuts from bytes or reads from the list file, one string each.
@@ -14,14 +14,14 @@ namespace limvar {
 
 // One line of the data: its bytes, where they start, and where the next
 // line starts (after the line end).
-struct LineSpan {
+struct ReferenceLine {
     std::string_view text;
     std::size_t begin;
     std::size_t next;
 };
 
-// Calls f(LineSpan) for each readable line in order while f returns true.
-template <class F> void forEachLine(std::string_view data, F&& f) {
+// Calls f(ReferenceLine) for each readable line in order while f returns true.
+template <class F> void forEachReferenceLine(std::string_view data, F&& f) {
     const std::string_view readable = data.substr(0, data.find('\x1A'));
     std::size_t pos = 0;
     while (pos < readable.size()) {
@@ -33,7 +33,7 @@ template <class F> void forEachLine(std::string_view data, F&& f) {
             if (next < readable.size() && readable[next] == '\n')
                 ++next;
         }
-        if (!f(LineSpan{readable.substr(pos, end - pos), pos, next}))
+        if (!f(ReferenceLine{readable.substr(pos, end - pos), pos, next}))
             return;
         pos = next;
     }

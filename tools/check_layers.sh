@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # The arrows between the rooms point down only:
 #   qt/ (the Qt face), win32/ (the Win32 face) -> form/ -> launch/ -> links/ -> platform/
+#                        care/ (link care) -> links/ -> platform/
 #                        form/ -> net/ -> platform/
+#   qt/, win32/ -> cli/ (the command line) -> care/, formats/, launch/, links/, net/, platform/
+#                                             formats/ (other programs' files) -> links/, platform/
+# The command line stands over the core beside the form, never over it.
 # Fails, naming each file and line, when a file includes a header of a room
 # it may not see, or when a file outside the Qt face (qt/, its tests and
 # benchmarks) includes a Qt header.
@@ -15,9 +19,12 @@ allowed() {
     links) echo "platform" ;;
     net) echo "platform" ;;
     launch) echo "links platform" ;;
+    care) echo "links platform" ;;
     form) echo "launch links net platform" ;;
-    qt) echo "form launch links net platform" ;;
-    win32) echo "form launch links net platform" ;;
+    formats) echo "links platform" ;;
+    cli) echo "care formats launch links net platform" ;;
+    qt) echo "cli form launch links net platform" ;;
+    win32) echo "cli form launch links net platform" ;;
     *) echo "*" ;; # tests, benchmarks: anything, Qt only on the Qt side
     esac
 }
@@ -36,7 +43,7 @@ while IFS= read -r file; do
         fi
     fi
     rooms=$(allowed "$room")
-    [ "$rooms" = "*" ] && rooms="form launch links net platform win32 tests bench"
+    [ "$rooms" = "*" ] && rooms="care cli formats form launch links net platform win32 tests bench"
     [[ $file =~ $qt_side ]] && rooms="$rooms qt"
     while IFS= read -r hit; do
         [ -z "$hit" ] && continue

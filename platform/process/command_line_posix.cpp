@@ -1,5 +1,8 @@
 #include "platform/process/command_line.h"
 
+#include <algorithm>
+#include <unistd.h>
+
 namespace limvar {
 
 std::string commandLineArguments(int argc, char** argv) {
@@ -10,6 +13,18 @@ std::string commandLineArguments(int argc, char** argv) {
         args += argv[i];
     }
     return args;
+}
+
+std::vector<std::string> commandLineWords(int argc, char** argv) {
+    return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+}
+
+bool outputIsTerminal() {
+    return ::isatty(STDOUT_FILENO) == 1;
+}
+
+bool errorIsTerminal() {
+    return ::isatty(STDERR_FILENO) == 1;
 }
 
 } // namespace limvar

@@ -2,6 +2,7 @@
 
 #include "platform/system/wide_text_win32.h"
 
+#include <shellapi.h>
 #include <windows.h>
 
 namespace limvar {
@@ -22,6 +23,26 @@ std::string commandLineArguments(int, char**) {
     while (*p == L' ' || *p == L'\t')
         ++p;
     return narrow(p);
+}
+
+std::vector<std::string> commandLineWords(int, char**) {
+    int n = 0;
+    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &n);
+    std::vector<std::string> utf8;
+    for (int i = 1; words && i < n; ++i)
+        utf8.push_back(narrow(words[i]));
+    LocalFree(words);
+    return utf8;
+}
+
+bool outputIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
+bool errorIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
 }
 
 } // namespace limvar

@@ -1,4 +1,5 @@
-// The error box's text for an error that escaped a handler.
+// The text the program shows for an error that ended a command: the window
+// in its error box, the command line after "limvar: ".
 #pragma once
 
 #include <string>

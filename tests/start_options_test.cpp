@@ -1,5 +1,5 @@
-// The program's own options: which argument asks for what.
-#include "qt/command_line_options.h"
+// The window's own options: which argument asks for what.
+#include "cli/start_options.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -11,20 +11,18 @@ struct OptionsCase {
     std::vector<std::string> args;
     StartAction action;
     bool dataFolder;
+    std::string unknown = {};
 };
 
 class StartOptionsTest : public ::testing::TestWithParam<OptionsCase> {};
 
 TEST_P(StartOptionsTest, OnlyWholeArgumentsAreOptions) {
-    std::vector<std::string> words = {"limvar"};
-    words.insert(words.end(), GetParam().args.begin(), GetParam().args.end());
-    std::vector<char*> argv;
-    for (auto& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const auto options = limvar::startOptions(static_cast<int>(words.size()), argv.data());
+    const auto options = limvar::startOptions(GetParam().args);
     EXPECT_EQ(options.action, GetParam().action);
     EXPECT_EQ(options.dataFolder, GetParam().dataFolder);
+    if (options.action == StartAction::UnknownOption) {
+        EXPECT_EQ(options.unknown, GetParam().unknown);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -40,14 +38,23 @@ INSTANTIATE_TEST_SUITE_P(
                       // A "/1" inside an argument keeps the argument the window's.
                       OptionsCase{{"--help/1"}, StartAction::Window, false},
                       OptionsCase{{"--version/1"}, StartAction::Window, false},
-                      OptionsCase{{"--HELP"}, StartAction::Window, false},
                       OptionsCase{{"--data-folder"}, StartAction::Window, true},
                       OptionsCase{{"--data-folder", "/1"}, StartAction::Window, true},
-                      OptionsCase{{"--data-folder/1"}, StartAction::Window, false}));
+                      OptionsCase{{"--data-folder/1"}, StartAction::Window, false},
+                      // Words that are no option stay the window's, as ever.
+                      OptionsCase{{"foo", "-", "1"}, StartAction::Window, false},
+                      // Any other option is a mistake, the first one named.
+                      OptionsCase{{"--foo"}, StartAction::UnknownOption, false, "--foo"},
+                      OptionsCase{{"--HELP"}, StartAction::UnknownOption, false, "--HELP"},
+                      OptionsCase{{"/1", "-x", "--bar"}, StartAction::UnknownOption, false, "-x"},
+                      OptionsCase{{"--foo", "--help"}, StartAction::Help, false}));
 
-TEST(StartOptionsText, HelpNamesEveryOptionAndVersionTheNumber) {
+TEST(StartOptionsText, HelpNamesEveryOptionAndCommandAndVersionTheNumber) {
     const std::string help = limvar::helpText();
-    for (const char* option : {"/1", "--data-folder", "--help", "--version", "Murvik.txt"})
-        EXPECT_NE(help.find(option), std::string::npos) << option;
+    for (const char* word : {"/1", "--data-folder", "--help", "--version", "Murvik.txt", "list",
+                             "count", "find", "add"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
     EXPECT_EQ(limvar::versionText(), "limvar " LIMVAR_VERSION "\n");
+    EXPECT_EQ(limvar::unknownOptionText("--foo"),
+              "limvar: unknown option --foo (see limvar --help)\n");
 }

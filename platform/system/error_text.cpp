@@ -1,4 +1,4 @@
-#include "form/error_text.h"
+#include "platform/system/error_text.h"
 
 std::u16string errorBoxText(std::u16string_view message) {
     std::u16string text(message);

@@ -1,0 +1,209 @@
+#include "care/check_command.h"
+
+#include "care/check_state.h"
+#include "care/progress_line.h"
+#include "care/report.h"
+#include "care/web_address.h"
+#include "links/codepage.h"
+#include "links/file_lines.h"
+#include "links/list_file.h"
+#include "links/list_file_write.h"
+#include "platform/files/file_access.h"
+#include "platform/system/end_signals.h"
+#include "platform/system/io_error.h"
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+
+namespace limvar {
+namespace {
+
+struct WebLink {
+    long long index;
+    std::string line;
+    std::string url;
+    bool done = false;
+    FetchOutcome outcome;
+};
+
+constexpr int kStatusCount = static_cast<int>(LinkStatus::Skipped) + 1;
+
+std::string summary(const long long (&counts)[kStatusCount]) {
+    long long total = 0;
+    std::string parts;
+    for (int s = 0; s < kStatusCount; ++s) {
+        if (counts[s] == 0)
+            continue;
+        total += counts[s];
+        parts += (parts.empty() ? "" : ", ") + std::to_string(counts[s]) + ' ' +
+                 std::string(statusName(static_cast<LinkStatus>(s)));
+    }
+    return std::to_string(total) + (total == 1 ? " link" : " links") +
+           (parts.empty() ? "" : ": " + parts) + '\n';
+}
+
+// The links that are not OK as a list of their own, FOLDER/Murvik.txt; a
+// name already standing there is never replaced.
+void writeNotOkList(std::ostream& out, const std::string& folder,
+                    const std::vector<WebLink>& links) {
+    std::string content;
+    std::size_t count = 0;
+    for (const WebLink& link : links)
+        if (link.outcome.status != LinkStatus::Ok) {
+            content += link.line + "\r\n";
+            ++count;
+        }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        throw std::runtime_error(folder + ": " + error.message());
+    const std::string target = (std::filesystem::path(folder) / kListFileName).string();
+    if (std::filesystem::symlink_status(target, error).type() !=
+        std::filesystem::file_type::not_found)
+        throw std::runtime_error(target + " exists already: name a new or an empty folder");
+    writeCopyAtomically(target, content, listFilePath());
+    out << count << " links that are not OK written to " << target << '\n';
+}
+
+// The moved addresses replaced by their final ones, descriptions kept.
+void applyMoved(const CheckOptions& options, std::ostream& out, const std::vector<WebLink>& links) {
+    std::map<long long, std::pair<std::string, std::string>> edits; // index: old line, new
+    for (const WebLink& link : links) {
+        if (link.outcome.status != LinkStatus::Moved)
+            continue;
+        std::optional<std::string> address = utf8ToCp1251(link.outcome.finalUrl);
+        if (!address) {
+            out << reportLine("KEPT", link.index + 1, lineAddress(link.line),
+                              "the final address cannot be stored in the list");
+            continue;
+        }
+        for (char& c : *address)
+            if (c == ' ')
+                c = '*';
+        const std::string_view address0 = lineAddress(link.line);
+        edits[link.index] = {link.line, *address + link.line.substr(address0.size())};
+    }
+    if (edits.empty()) {
+        out << "no moved address to replace\n";
+        return;
+    }
+    if (options.beforeChange)
+        options.beforeChange();
+    std::map<long long, bool> replaced;
+    const std::size_t changed = changeListLines([&](std::string_view line, long long index) {
+        if (index == 0)
+            replaced.clear(); // asked again from the start
+        const auto it = edits.find(index);
+        if (it == edits.end() || line != it->second.first)
+            return LineChange{};
+        replaced[index] = true;
+        return LineChange{LineChange::Kind::Replace, it->second.second};
+    });
+    for (const auto& [index, edit] : edits)
+        if (!replaced.count(index))
+            out << reportLine("KEPT", index + 1, lineAddress(edit.first),
+                              "the line changed since it was checked");
+    out << "replaced " << changed << (changed == 1 ? " moved address\n" : " moved addresses\n");
+}
+
+} // namespace
+
+int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
+    catchEndSignals();
+    if (!listFileExists())
+        throw IoError(kFileNotFound);
+    long long counts[kStatusCount] = {};
+
+    std::map<long long, SavedAnswer> saved;
+    if (options.resume) {
+        for (SavedAnswer& a : loadCheckState(kCheckStateFileName))
+            saved.emplace(a.index, std::move(a));
+        if (saved.empty())
+            out << "no interrupted check to go on with: checking every link\n";
+    }
+
+    // Addresses that need no answer are reported as they are read; the web
+    // links wait for theirs, and are reported in file order.
+    std::vector<WebLink> links;
+    forEachFileLine(listFilePath(), [&](std::string_view line, long long index) {
+        const std::string_view address = lineAddress(line);
+        if (address.empty())
+            return;
+        WebAddress web = webAddressOf(address);
+        if (web.url.empty()) {
+            ++counts[static_cast<int>(LinkStatus::Skipped)];
+            out << reportLine("SKIPPED", index + 1, address, web.skipReason);
+            return;
+        }
+        links.push_back({index, std::string(line), std::move(web.url), false, {}});
+    });
+
+    HttpOptions http;
+    http.userAgent = userAgent();
+    http.resolve = options.resolve;
+    http.maxRunning = options.fetch.maxRunning;
+    HttpClient client(http);
+    LinkFetcher fetcher(client, options.fetch);
+    std::size_t done = 0;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const auto it = saved.find(links[i].index);
+        if (it != saved.end() && it->second.line == links[i].line) {
+            links[i].outcome = std::move(it->second.outcome);
+            links[i].done = true;
+            ++done;
+        } else {
+            fetcher.add(i, links[i].url);
+        }
+    }
+
+    ProgressLine progress(err, options.progress, links.size());
+    std::size_t printed = 0;
+    auto printReady = [&] {
+        for (; printed < links.size() && links[printed].done; ++printed) {
+            const WebLink& link = links[printed];
+            progress.clear();
+            ++counts[static_cast<int>(link.outcome.status)];
+            out << reportLine(statusName(link.outcome.status), link.index + 1,
+                              lineAddress(link.line), link.outcome.detail);
+        }
+        // A script reading the report sees each answer as it comes.
+        out.flush();
+    };
+    printReady();
+    fetcher.run(
+        [&](std::uint64_t id, FetchOutcome outcome) {
+            links[id].outcome = std::move(outcome);
+            links[id].done = true;
+            ++done;
+            printReady();
+            progress.update(done);
+        },
+        [&] { return endSignalCame() || !out; });
+    progress.clear();
+
+    if (endSignalCame()) {
+        std::vector<SavedAnswer> answers;
+        for (const WebLink& link : links)
+            if (link.done)
+                answers.push_back({link.index, link.line, link.outcome});
+        saveCheckState(kCheckStateFileName, answers);
+        out << "stopped after " << done << " of " << links.size()
+            << " links; `limvar check --resume` goes on from there" << std::endl;
+        return kExitStopped;
+    }
+    if (!out.flush())
+        throw std::runtime_error("the report could not be written");
+    removeCheckState(kCheckStateFileName);
+    out << summary(counts);
+
+    if (options.listFolder)
+        writeNotOkList(out, *options.listFolder, links);
+    if (options.applyMoved)
+        applyMoved(options, out, links);
+    const auto notOk =
+        static_cast<long long>(links.size()) - counts[static_cast<int>(LinkStatus::Ok)];
+    return notOk > 0 ? 1 : 0;
+}
+
+} // namespace limvar

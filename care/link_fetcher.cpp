@@ -1,0 +1,294 @@
+#include "care/link_fetcher.h"
+
+#include "care/web_address.h"
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <queue>
+#include <set>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace limvar {
+
+LinkStatus statusOfCode(int code) {
+    if (code >= 200 && code < 300)
+        return LinkStatus::Ok;
+    if (code == 404 || code == 410)
+        return LinkStatus::Gone;
+    if (code == 401 || code == 403 || code == 429)
+        return LinkStatus::Blocked;
+    if (code >= 500 && code < 600)
+        return LinkStatus::Server;
+    return LinkStatus::Other;
+}
+
+LinkStatus statusOfFailure(HttpFailure failure) {
+    switch (failure) {
+    case HttpFailure::Dns:
+        return LinkStatus::Dns;
+    case HttpFailure::Refused:
+        return LinkStatus::Refused;
+    case HttpFailure::Tls:
+        return LinkStatus::Tls;
+    case HttpFailure::Timeout:
+        return LinkStatus::Timeout;
+    case HttpFailure::Reset:
+        return LinkStatus::Reset;
+    case HttpFailure::TooLarge:
+    case HttpFailure::Invalid:
+        return LinkStatus::Invalid;
+    case HttpFailure::None:
+    case HttpFailure::Other:
+        break;
+    }
+    return LinkStatus::Other;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool isRedirect(int code) {
+    return code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
+}
+
+// Seconds of a Retry-After given as a number; a date (or nothing) counts as
+// the bound.
+int retryAfterSeconds(const std::string& value, int bound) {
+    if (value.empty() || value.size() > 9 ||
+        !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return bound;
+    return std::min(std::stoi(value), bound);
+}
+
+// One link on its way through its hops and tries.
+struct Job {
+    std::uint64_t id = 0;
+    std::string url;
+    std::string host;
+    std::set<std::string> asked; // every hop's address, to see a loop
+    int hops = 0;
+    bool temporaryHop = false; // a 302/303/307 on the way
+    bool head = true;
+    bool retried = false;
+};
+
+struct Host {
+    std::deque<std::size_t> pending; // jobs, by index
+    int running = 0;
+    bool inReadyList = false;
+};
+
+struct Delayed {
+    Clock::time_point due;
+    std::size_t job;
+    bool operator>(const Delayed& other) const { return due > other.due; }
+};
+
+} // namespace
+
+struct LinkFetcher::Impl {
+    HttpClient& client;
+    FetchSettings settings;
+    std::vector<Job> jobs;
+    std::unordered_map<std::string, Host> hosts;
+    std::deque<Host*> ready; // hosts with a job waiting and room for it
+    std::priority_queue<Delayed, std::vector<Delayed>, std::greater<>> delayed;
+    std::size_t unfinished = 0;
+    int running = 0;
+
+    Impl(HttpClient& c, FetchSettings s) : client(c), settings(std::move(s)) {}
+
+    void markReady(Host& host) {
+        if (!host.inReadyList && !host.pending.empty() && host.running < settings.maxPerHost) {
+            host.inReadyList = true;
+            ready.push_back(&host);
+        }
+    }
+
+    void queue(std::size_t index, bool first = false) {
+        Job& job = jobs[index];
+        job.host = urlHost(job.url);
+        Host& host = hosts[job.host];
+        if (first)
+            host.pending.push_front(index);
+        else
+            host.pending.push_back(index);
+        markReady(host);
+    }
+
+    void later(std::size_t index, int ms) {
+        delayed.push({Clock::now() + std::chrono::milliseconds(ms), index});
+    }
+
+    void dispatch() {
+        const auto now = Clock::now();
+        while (!delayed.empty() && delayed.top().due <= now) {
+            const std::size_t index = delayed.top().job;
+            delayed.pop();
+            queue(index, true);
+        }
+        while (running < settings.maxRunning && !ready.empty()) {
+            Host& host = *ready.front();
+            ready.pop_front();
+            host.inReadyList = false;
+            if (host.pending.empty() || host.running >= settings.maxPerHost)
+                continue;
+            const std::size_t index = host.pending.front();
+            host.pending.pop_front();
+            ++host.running;
+            ++running;
+            const Job& job = jobs[index];
+            HttpRequest request;
+            request.url = job.url;
+            request.head = !settings.page && job.head;
+            request.maxBody = settings.page ? settings.maxBody : 0;
+            request.stopAfter = settings.page ? settings.stopAfter : std::string();
+            request.connectTimeoutMs = settings.connectTimeoutMs;
+            request.totalTimeoutMs = settings.totalTimeoutMs;
+            client.start(index, request);
+            markReady(host);
+        }
+    }
+
+    void finish(const OnDone& onDone, std::size_t index, FetchOutcome outcome) {
+        --unfinished;
+        onDone(jobs[index].id, std::move(outcome));
+    }
+
+    // What one answer means for its job: finished, or asked again.
+    void answer(const OnDone& onDone, std::size_t index, HttpResponse& r) {
+        Job& job = jobs[index];
+        Host& host = hosts[job.host];
+        --host.running;
+        --running;
+        markReady(host);
+
+        FetchOutcome out;
+        out.finalUrl = job.url;
+        out.httpStatus = r.status;
+        if (r.failure != HttpFailure::None) {
+            const bool connectionLevel = r.failure == HttpFailure::Dns ||
+                                         r.failure == HttpFailure::Refused ||
+                                         r.failure == HttpFailure::Tls;
+            if (job.head && !settings.page && !connectionLevel) {
+                job.head = false; // HEAD failed: GET may not
+                queue(index);
+                return;
+            }
+            if ((r.failure == HttpFailure::Timeout || r.failure == HttpFailure::Reset) &&
+                !job.retried) {
+                job.retried = true;
+                later(index, settings.retryPauseMs);
+                return;
+            }
+            out.status = statusOfFailure(r.failure);
+            out.detail = r.detail;
+            return finish(onDone, index, std::move(out));
+        }
+        const int code = r.status;
+        if (job.head && !settings.page && (code == 405 || code == 501)) {
+            job.head = false;
+            queue(index);
+            return;
+        }
+        if (isRedirect(code)) {
+            if (r.location.empty()) {
+                out.status = LinkStatus::Invalid;
+                out.detail = std::to_string(code) + " without a Location";
+                return finish(onDone, index, std::move(out));
+            }
+            if (!startsWithNoCase(r.location, "http://") &&
+                !startsWithNoCase(r.location, "https://")) {
+                out.status = LinkStatus::Invalid;
+                out.detail = std::to_string(code) + " to a non-web address";
+                return finish(onDone, index, std::move(out));
+            }
+            job.asked.insert(job.url);
+            if (job.asked.count(r.location)) {
+                out.status = LinkStatus::Loop;
+                out.detail = "redirect loop back to " + r.location;
+                return finish(onDone, index, std::move(out));
+            }
+            if (job.hops >= settings.maxRedirects) {
+                out.status = LinkStatus::Loop;
+                out.detail = "more than " + std::to_string(settings.maxRedirects) + " redirects";
+                return finish(onDone, index, std::move(out));
+            }
+            ++job.hops;
+            job.temporaryHop = job.temporaryHop || !(code == 301 || code == 308);
+            job.url = r.location;
+            job.head = true;
+            job.retried = false;
+            queue(index);
+            return;
+        }
+        if ((code == 429 || (code >= 500 && code < 600)) && !job.retried) {
+            job.retried = true;
+            const bool asked = !r.retryAfter.empty() && (code == 429 || code == 503);
+            const int pauseMs =
+                code == 429 || asked
+                    ? retryAfterSeconds(r.retryAfter, settings.maxRetryAfterSeconds) * 1000
+                    : settings.retryPauseMs;
+            later(index, pauseMs);
+            return;
+        }
+        out.status = statusOfCode(code);
+        out.contentType = r.contentType;
+        out.body = std::move(r.body);
+        std::string detail = std::to_string(code);
+        if (code == 429 && !r.retryAfter.empty())
+            detail += " (Retry-After " + r.retryAfter + ")";
+        if (job.hops > 0) {
+            if (out.status == LinkStatus::Ok) {
+                out.status = job.temporaryHop ? LinkStatus::Redirected : LinkStatus::Moved;
+                detail = job.url;
+            } else {
+                detail += " after redirects to " + job.url;
+            }
+        }
+        out.detail = detail;
+        finish(onDone, index, std::move(out));
+    }
+};
+
+LinkFetcher::LinkFetcher(HttpClient& client, FetchSettings settings)
+    : impl_(std::make_unique<Impl>(client, std::move(settings))) {}
+
+LinkFetcher::~LinkFetcher() = default;
+
+void LinkFetcher::add(std::uint64_t id, std::string url) {
+    Job job;
+    job.id = id;
+    job.url = std::move(url);
+    job.head = !impl_->settings.page;
+    impl_->jobs.push_back(std::move(job));
+    ++impl_->unfinished;
+    impl_->queue(impl_->jobs.size() - 1);
+}
+
+void LinkFetcher::run(const OnDone& onDone, const std::function<bool()>& stop) {
+    Impl& d = *impl_;
+    while (d.unfinished > 0) {
+        if (stop && stop())
+            return;
+        d.dispatch();
+        int waitMs = 100;
+        if (!d.delayed.empty()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                d.delayed.top().due - Clock::now());
+            waitMs = static_cast<int>(std::clamp<long long>(left.count(), 0, waitMs));
+        }
+        if (d.running == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+            continue;
+        }
+        for (HttpClient::Done& done : d.client.wait(waitMs))
+            d.answer(onDone, static_cast<std::size_t>(done.tag), done.response);
+    }
+}
+
+} // namespace limvar

@@ -1,0 +1,65 @@
+// Asking the servers of many links at once, as politely as a person would:
+// at most 16 requests at once and 2 per host, every redirect a new request
+// checked by us (at most 10), one more try after a timeout, a reset, a 5xx
+// or a 429 (after the Retry-After the server asked for, up to a bound), and
+// GET where a server refuses HEAD.
+#pragma once
+
+#include "care/link_status.h"
+#include "platform/web/http_client.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace limvar {
+
+struct FetchSettings {
+    // Check: HEAD first, GET when HEAD is refused or fails, no body kept.
+    // Page: GET only, keeping up to maxBody bytes of the body, or the body
+    // up to stopAfter.
+    bool page = false;
+    std::size_t maxBody = 0;
+    std::string stopAfter;
+    int connectTimeoutMs = 10000;
+    int totalTimeoutMs = 30000;
+    int maxRunning = 16;
+    int maxPerHost = 2;
+    int maxRedirects = 10;
+    int maxRetryAfterSeconds = 30; // a longer Retry-After is cut to this
+    int retryPauseMs = 1000;       // before asking again after a timeout, reset or 5xx
+};
+
+struct FetchOutcome {
+    LinkStatus status = LinkStatus::Other;
+    std::string detail;   // for the report: the HTTP status, the failure, the final address
+    std::string finalUrl; // where the last answer came from
+    int httpStatus = 0;   // of the last answer
+    std::string contentType;
+    std::string body; // page mode only
+};
+
+class LinkFetcher {
+public:
+    LinkFetcher(HttpClient& client, FetchSettings settings);
+    ~LinkFetcher();
+
+    // Adds a link to ask; its outcome comes back under this id.
+    void add(std::uint64_t id, std::string url);
+
+    // Asks until every link added has its outcome (handed to onDone as it
+    // comes) or stop() says so; the links not finished then stay unreported.
+    using OnDone = std::function<void(std::uint64_t id, FetchOutcome outcome)>;
+    void run(const OnDone& onDone, const std::function<bool()>& stop);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The status an answer or failure sorts into, by itself.
+LinkStatus statusOfCode(int httpStatus);
+LinkStatus statusOfFailure(HttpFailure failure);
+
+} // namespace limvar

@@ -1,0 +1,35 @@
+// The one line a long command keeps redrawing on a terminal: done/total,
+// the rate and the time left. Nothing at all when the stream is no terminal.
+#pragma once
+
+#include <chrono>
+#include <ostream>
+#include <string>
+
+namespace limvar {
+
+class ProgressLine {
+public:
+    // Draws on stream only when terminal says it is one.
+    ProgressLine(std::ostream& stream, bool terminal, std::size_t total);
+    ~ProgressLine();
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+    // Redraws, at most five times a second.
+    void update(std::size_t done);
+    // Takes the line away, before other output goes to the same terminal.
+    void clear();
+
+    // The text drawn for done of total after elapsed seconds.
+    static std::string text(std::size_t done, std::size_t total, double elapsedSeconds);
+
+private:
+    std::ostream& stream_;
+    std::size_t total_;
+    bool enabled_;
+    bool drawn_ = false;
+    std::size_t width_ = 0; // of the line drawn
+    std::chrono::steady_clock::time_point start_, last_;
+};
+
+} // namespace limvar

@@ -1,0 +1,33 @@
+// `limvar titles`: for each line that is an address alone, the page's title
+// (care/page_title.h), proposed as the line "address title"; with --apply
+// those lines are written.
+#pragma once
+
+#include "care/link_fetcher.h"
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace limvar {
+
+struct TitlesOptions {
+    bool apply = false;
+    FetchSettings fetch;              // page mode is set by the command
+    std::vector<std::string> resolve; // tests only: "host:port:address"
+    bool progress = false;            // draw the progress line on err (a terminal)
+    // Called once before the list is changed: the dated copy.
+    std::function<void()> beforeChange;
+};
+
+// The most of a page read for its title.
+inline constexpr std::size_t kTitleReadBytes = 256 * 1024;
+
+// Prints "TITLE line address title" for each title found and "NO-TITLE line
+// address reason" for the others, then a summary. Returns 0 when every
+// address alone got a title, 1 when some did not, kExitStopped (see
+// care/check_command.h) when Ctrl-C stopped it before anything was written.
+int runTitles(const TitlesOptions& options, std::ostream& out, std::ostream& err);
+
+} // namespace limvar

@@ -1,0 +1,56 @@
+// `limvar check`: which links of the list are dead, moved or blocked
+// (care/check_command.h).
+#include "care/check_command.h"
+#include "cli/list_change.h"
+#include "cli/subcommand.h"
+#include "platform/process/command_line.h"
+
+#include <memory>
+
+namespace limvar {
+
+SubcommandRun setUpCheck(CLI::App& app) {
+    app.description(
+        "Asks the server of every web address in Murvik.txt (http://, https://, and www. as "
+        "the window opens it) and prints one line per link: the status, the file line number, "
+        "the address and a detail, then a summary. OK; MOVED (301/308, with the final "
+        "address); REDIRECTED (302/303/307); GONE (404/410); BLOCKED (401/403/429); SERVER "
+        "(5xx, also when asked again); DNS, REFUSED, TLS, TIMEOUT, RESET; LOOP (more than 10 "
+        "redirects); INVALID (an answer past its bounds); OTHER (another status); SKIPPED "
+        "(local paths, mailto:, ftp). At most 16 requests at once and 2 per host; one more "
+        "try after a timeout, a reset, a 5xx or a 429. Nothing is changed unless asked. Exit "
+        "status 0 when every link asked is OK, 1 when some are not, 130 when Ctrl-C stopped "
+        "it.");
+    auto options = std::make_shared<CheckOptions>();
+    auto listFolder = std::make_shared<std::string>();
+    auto timeout = std::make_shared<double>(30);
+    auto connectTimeout = std::make_shared<double>(10);
+    app.add_option("--list", *listFolder,
+                   "write the links that are not OK as FOLDER/Murvik.txt, for the window")
+        ->type_name("FOLDER");
+    app.add_flag("--apply-moved", options->applyMoved,
+                 "replace each MOVED address by its final one (description kept), after a "
+                 "dated copy of the list");
+    app.add_flag("--resume", options->resume,
+                 "go on from where a check stopped by Ctrl-C left off");
+    app.add_option("--timeout", *timeout, "seconds a request may take in all (30)")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(1.0, 3600.0));
+    app.add_option("--connect-timeout", *connectTimeout, "seconds a connection may take (10)")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(1.0, 600.0));
+    // The tests' names for loopback servers; not for users.
+    app.add_option("--resolve", options->resolve, "HOST:PORT:ADDRESS, for the tests")->group("");
+    return [=](Console& console) {
+        CheckOptions o = *options;
+        if (!listFolder->empty())
+            o.listFolder = *listFolder;
+        o.fetch.totalTimeoutMs = static_cast<int>(*timeout * 1000);
+        o.fetch.connectTimeoutMs = static_cast<int>(*connectTimeout * 1000);
+        o.progress = errorIsTerminal();
+        o.beforeChange = [&console] { copyBeforeChange(console); };
+        return runCheck(o, console.out, console.err);
+    };
+}
+
+} // namespace limvar

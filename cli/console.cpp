@@ -1,0 +1,26 @@
+#include "cli/console.h"
+
+#include "links/codepage.h"
+
+namespace limvar {
+
+std::string outputLine(std::string_view line, bool terminal) {
+    if (!terminal)
+        return cp1251ToUtf8(line);
+    std::string text;
+    text.reserve(line.size() + line.size() / 2);
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        const bool end = i == line.size();
+        const unsigned char c = end ? 0 : static_cast<unsigned char>(line[i]);
+        if (!end && !((c < 0x20 && c != '\t') || c == 0x7F || c == 0x98))
+            continue;
+        text += cp1251ToUtf8(line.substr(from, i - from));
+        if (!end)
+            text += "\xEF\xBF\xBD";
+        from = i + 1;
+    }
+    return text;
+}
+
+} // namespace limvar

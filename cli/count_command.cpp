@@ -1,0 +1,16 @@
+// `limvar count`: how many lines the list holds.
+#include "cli/list_lines.h"
+#include "cli/subcommand.h"
+
+namespace limvar {
+
+SubcommandRun setUpCount(CLI::App& app) {
+    app.description("Prints the number of lines in Murvik.txt (all of them; the window shows "
+                    "the first 50,001).");
+    return [](Console& console) {
+        console.out << forEachListLine({}) << '\n';
+        return kExitDone;
+    };
+}
+
+} // namespace limvar

@@ -1,0 +1,37 @@
+// What every subcommand that changes the list does around its change: one
+// dated copy of the list first, as "Сделать BAK" makes it, and the list's
+// name and lines for its report. The change itself is the core's:
+// links/list_file_write.h (appendListLines, changeListLines), under the
+// list's lock, atomic, every other line kept byte for byte; a text becomes a
+// list line through links/line_from_text.h.
+#pragma once
+
+#include "cli/console.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace limvar {
+
+// Copies the list file to the name of the time of day and says so on the
+// console's output ("Сохранено в 31459.txt"); nothing when there is no
+// list file yet. Throws when the copy cannot be made ("Не удалось сохранить
+// в 31459.txt"), so that nothing is changed without it.
+void copyBeforeChange(Console& console);
+
+struct AddedLines {
+    std::size_t added = 0;   // new last lines
+    std::size_t already = 0; // candidates the list held (or that came twice)
+};
+
+// Adds the candidates that the list lacks (the same bytes as no line of it,
+// and each once), in their order, after the dated copy; nothing is copied
+// or written when the list holds them all. The list is compared again
+// under the writer's lock that the append holds.
+AddedLines addMissingLines(const std::vector<std::string>& candidates, Console& console);
+
+// The list file's name as it stands in the folder (any case of Murvik.txt).
+std::string listFileName();
+
+} // namespace limvar

@@ -1,0 +1,39 @@
+// `limvar merge FILE...`: the lines of other lists (a copy from another
+// machine, a sync conflict copy, a backup) that this list lacks.
+#include "cli/list_change.h"
+#include "cli/subcommand.h"
+#include "formats/bookmark.h"
+#include "formats/source_file.h"
+#include "links/line_scanner.h"
+
+#include <memory>
+
+namespace limvar {
+
+SubcommandRun setUpMerge(CLI::App& app) {
+    app.description(
+        "Adds the lines of the lists FILE... (Windows-1251, as Murvik.txt: another machine's "
+        "copy, Murvik.sync-conflict-....txt, a backup) that Murvik.txt lacks, in their order, "
+        "after a dated copy of the list; no line of the list moves or goes. Empty lines are "
+        "not added. Every file is read before the list is touched. Exit status 1 when the "
+        "list held every line already.");
+    auto files = std::make_shared<std::vector<std::string>>();
+    app.add_option("FILE", *files, "the other lists")->required()->transform(absoluteName());
+    return [files](Console& console) {
+        std::vector<std::string> lines;
+        for (const std::string& file : *files) {
+            const std::string data = readSourceFile(file, kMaxSourceBytes);
+            forEachLine(std::string_view(data), [&](const LineSpan& line) {
+                if (!line.text.empty())
+                    lines.emplace_back(line.text);
+                return true;
+            });
+        }
+        const AddedLines result = addMissingLines(lines, console);
+        console.out << "Merged " << result.added << " new lines into " << listFileName() << " ("
+                    << result.already << " already there)\n";
+        return result.added > 0 ? kExitDone : kExitNothing;
+    };
+}
+
+} // namespace limvar

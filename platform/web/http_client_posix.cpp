@@ -1,0 +1,272 @@
+#include "platform/web/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+namespace limvar {
+namespace {
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+            return false;
+    return true;
+}
+
+std::string trimmed(std::string_view text) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            throw std::runtime_error("libcurl could not be initialised");
+    });
+}
+
+HttpFailure failureOf(CURLcode code) {
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return HttpFailure::Dns;
+    case CURLE_COULDNT_CONNECT:
+        return HttpFailure::Refused;
+    case CURLE_OPERATION_TIMEDOUT:
+        return HttpFailure::Timeout;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return HttpFailure::Tls;
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+        return HttpFailure::Reset;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return HttpFailure::Invalid;
+    default:
+        return HttpFailure::Other;
+    }
+}
+
+// One exchange under way.
+struct Transfer {
+    std::uint64_t tag = 0;
+    HttpRequest request;
+    HttpResponse response;
+    CURL* easy = nullptr;
+    curl_slist* resolve = nullptr;
+    std::size_t headerBytes = 0;
+    std::size_t maxHeaderBytes = 0;
+    bool headersTooLarge = false;
+    char error[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (easy)
+            curl_easy_cleanup(easy);
+        curl_slist_free_all(resolve);
+    }
+};
+
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    t->headerBytes += n;
+    if (t->headerBytes > t->maxHeaderBytes) {
+        t->headersTooLarge = true;
+        return 0;
+    }
+    const std::string_view line(data, n);
+    if (startsWithNoCase(line, "http/"))
+        t->response.retryAfter.clear(); // a new answer (after a 100 Continue)
+    else if (startsWithNoCase(line, "retry-after:"))
+        t->response.retryAfter = trimmed(line.substr(12));
+    return n;
+}
+
+// True once the body holds stopAfter, looking only at what came since from.
+bool holdsNoCase(const std::string& body, std::size_t from, const std::string& needle) {
+    if (needle.empty() || body.size() < needle.size())
+        return false;
+    std::size_t start = from >= needle.size() ? from - needle.size() + 1 : 0;
+    for (std::size_t i = start; i + needle.size() <= body.size(); ++i)
+        if (startsWithNoCase(std::string_view(body).substr(i), needle))
+            return true;
+    return false;
+}
+
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    std::string& body = t->response.body;
+    const std::size_t before = body.size();
+    const std::size_t keep = std::min(n, t->request.maxBody - before);
+    body.append(data, keep);
+    if (keep < n || holdsNoCase(body, before, t->request.stopAfter)) {
+        t->response.bodyCut = true;
+        return 0; // enough: the transfer ends here
+    }
+    return n;
+}
+
+} // namespace
+
+struct HttpClient::Impl {
+    HttpOptions options;
+    CURLM* multi = nullptr;
+    std::map<CURL*, std::unique_ptr<Transfer>> running;
+    std::deque<std::unique_ptr<Transfer>> waiting;
+    std::vector<Done> finished; // ended before the transfer could start
+
+    void launch(std::unique_ptr<Transfer> t) {
+        CURL* e = curl_easy_init();
+        if (!e)
+            throw std::runtime_error("libcurl could not start a request");
+        t->easy = e;
+        t->maxHeaderBytes = options.maxHeaderBytes;
+        curl_easy_setopt(e, CURLOPT_URL, t->request.url.c_str());
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_NOBODY, t->request.head ? 1L : 0L);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(t->request.connectTimeoutMs));
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t->request.totalTimeoutMs));
+        curl_easy_setopt(e, CURLOPT_USERAGENT, options.userAgent.c_str());
+        // Any encoding the library can undo; the body's bound counts the
+        // bytes after it is undone, so a small compressed answer that grows
+        // without end is cut like any other.
+        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
+        for (const std::string& entry : options.resolve)
+            t->resolve = curl_slist_append(t->resolve, entry.c_str());
+        if (t->resolve)
+            curl_easy_setopt(e, CURLOPT_RESOLVE, t->resolve);
+        if (curl_multi_add_handle(multi, e) != CURLM_OK)
+            throw std::runtime_error("libcurl could not start a request");
+        running.emplace(e, std::move(t));
+    }
+
+    void fillRunning() {
+        while (!waiting.empty() && running.size() < static_cast<std::size_t>(options.maxRunning)) {
+            std::unique_ptr<Transfer> t = std::move(waiting.front());
+            waiting.pop_front();
+            launch(std::move(t));
+        }
+    }
+
+    Done finish(Transfer& t, CURLcode code) {
+        HttpResponse& r = t.response;
+        long status = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        r.status = static_cast<int>(status);
+        char* location = nullptr;
+        if (curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+            r.location = location;
+        char* type = nullptr;
+        if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+            r.contentType = type;
+        if (t.headersTooLarge) {
+            r.failure = HttpFailure::TooLarge;
+            r.detail = "headers over " + std::to_string(options.maxHeaderBytes / 1024) + " KiB";
+        } else if (code == CURLE_WRITE_ERROR && r.bodyCut) {
+            // Stopped by the body's bound: the answer is what came.
+        } else if (code != CURLE_OK) {
+            r.failure = failureOf(code);
+            r.detail = t.error[0] ? t.error : curl_easy_strerror(code);
+        }
+        if (r.failure != HttpFailure::None)
+            r.status = 0;
+        return Done{t.tag, std::move(r)};
+    }
+};
+
+HttpClient::HttpClient(HttpOptions options) : impl_(std::make_unique<Impl>()) {
+    initialiseCurlOnce();
+    impl_->options = std::move(options);
+    impl_->multi = curl_multi_init();
+    if (!impl_->multi)
+        throw std::runtime_error("libcurl could not be initialised");
+    curl_multi_setopt(impl_->multi, CURLMOPT_MAX_TOTAL_CONNECTIONS,
+                      static_cast<long>(impl_->options.maxRunning));
+}
+
+HttpClient::~HttpClient() {
+    for (auto& [easy, transfer] : impl_->running)
+        curl_multi_remove_handle(impl_->multi, easy);
+    impl_->running.clear();
+    curl_multi_cleanup(impl_->multi);
+}
+
+void HttpClient::start(std::uint64_t tag, const HttpRequest& request) {
+    auto t = std::make_unique<Transfer>();
+    t->tag = tag;
+    t->request = request;
+    impl_->waiting.push_back(std::move(t));
+    impl_->fillRunning();
+}
+
+std::size_t HttpClient::running() const {
+    return impl_->running.size() + impl_->waiting.size() + impl_->finished.size();
+}
+
+std::vector<HttpClient::Done> HttpClient::wait(int timeoutMs) {
+    std::vector<Done> done = std::move(impl_->finished);
+    impl_->finished.clear();
+    if (impl_->running.empty())
+        return done;
+    int active = 0;
+    curl_multi_perform(impl_->multi, &active);
+    auto collect = [&] {
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &left)) {
+            if (msg->msg != CURLMSG_DONE)
+                continue;
+            CURL* easy = msg->easy_handle;
+            const CURLcode code = msg->data.result;
+            auto it = impl_->running.find(easy);
+            curl_multi_remove_handle(impl_->multi, easy);
+            done.push_back(impl_->finish(*it->second, code));
+            impl_->running.erase(it);
+        }
+    };
+    collect();
+    if (done.empty()) {
+        curl_multi_poll(impl_->multi, nullptr, 0, timeoutMs, nullptr);
+        curl_multi_perform(impl_->multi, &active);
+        collect();
+    }
+    impl_->fillRunning();
+    return done;
+}
+
+} // namespace limvar

@@ -1,0 +1,129 @@
+// What the link care tests over the network share: the servers, a list file
+// in a fresh folder, and a command's output captured.
+#pragma once
+
+#include "care/check_command.h"
+#include "tests/care/loopback_servers.h"
+#include "tests/temp_dir.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The hosts: 127.0.0.2 the plain server of most cases, 127.0.0.4 the
+// self-signed TLS one, 127.0.0.5 a closed port, 127.0.0.10-29 twenty more
+// plain servers for the limits.
+inline const std::string kHost = "127.0.0.2:8080";
+inline const std::string kTlsHost = "127.0.0.4:8443";
+inline const std::string kClosedHost = "127.0.0.5:9";
+
+inline std::vector<std::string> plainServers() {
+    std::vector<std::string> all = {kHost};
+    for (int i = 10; i < 30; ++i)
+        all.push_back("127.0.0." + std::to_string(i) + ":8080");
+    return all;
+}
+
+// A command's standard output and error, and its exit status.
+struct Ran {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+template <class F> Ran captured(F&& command) {
+    Ran ran;
+    std::ostringstream out;
+    std::ostringstream err;
+    ran.status = command(out, err);
+    ran.out = out.str();
+    ran.err = err.str();
+    return ran;
+}
+
+// The settings of every test run: short timeouts and pauses, names of the
+// tests mapped onto loopback.
+inline limvar::CheckOptions testCheckOptions() {
+    limvar::CheckOptions o;
+    o.fetch.connectTimeoutMs = 2000;
+    o.fetch.totalTimeoutMs = 1500;
+    o.fetch.retryPauseMs = 200;
+    o.fetch.maxRetryAfterSeconds = 2;
+    o.resolve = {"named.test:8080:127.0.0.2", "www.named.test:8080:127.0.0.2"};
+    return o;
+}
+
+// The report's lines by file line number: status and the rest.
+struct ReportRow {
+    std::string status;
+    std::string address;
+    std::string detail;
+};
+
+inline std::map<long long, ReportRow> reportRows(const std::string& out) {
+    std::map<long long, ReportRow> rows;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        ReportRow row;
+        long long number = 0;
+        if (!(fields >> row.status >> number >> row.address))
+            continue;
+        std::getline(fields, row.detail);
+        if (!row.detail.empty() && row.detail.front() == ' ')
+            row.detail.erase(0, 1);
+        rows[number] = row;
+    }
+    return rows;
+}
+
+// The numbers /stats of the servers gives for host: the most requests of
+// /slow/ at once there and in all, and how many the servers answered.
+inline std::vector<int> serverStats(const std::string& host) {
+    limvar::HttpClient client({});
+    limvar::HttpRequest request;
+    request.url = "http://" + host + "/stats";
+    request.maxBody = 64;
+    client.start(0, request);
+    std::vector<limvar::HttpClient::Done> done;
+    while (done.empty())
+        done = client.wait(1000);
+    EXPECT_EQ(done[0].response.status, 200) << done[0].response.detail;
+    std::vector<int> numbers(3, -1);
+    std::sscanf(done[0].response.body.c_str(), "%d %d %d", &numbers[0], &numbers[1], &numbers[2]);
+    return numbers;
+}
+
+// The servers, a list and one command's run over it, shared by a table of
+// cases.
+struct SuiteRun {
+    template <class F>
+    SuiteRun(const std::string& listBytes, F&& command)
+        : servers(dir.path().string(), kTlsHost, plainServers()), list(listBytes) {
+        writeBytes("Murvik.txt", list);
+        ran = captured(command);
+        rows = reportRows(ran.out);
+    }
+    TempDir dir;
+    LoopbackServers servers;
+    std::string list;
+    Ran ran;
+    std::map<long long, ReportRow> rows;
+};
+
+// A test of its own folder and servers, in the network namespace only.
+class ServersTest : public testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_OWN_NETWORK();
+        servers_ =
+            std::make_unique<LoopbackServers>(dir_.path().string(), kTlsHost, plainServers());
+    }
+    TempDir dir_;
+    std::unique_ptr<LoopbackServers> servers_;
+};

@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""The web servers of the link care tests, on loopback addresses only.
+
+care_server.py CERT KEY TLS_ADDRESS:PORT ADDRESS:PORT...
+
+Serves every case the tests ask for by its path (see route()), plain HTTP on
+each ADDRESS:PORT and HTTPS with the self-signed CERT on TLS_ADDRESS:PORT.
+Prints "ready" once every socket listens, then serves until killed.
+"""
+import http.server
+import socket
+import ssl
+import struct
+import sys
+import threading
+import time
+import zlib
+
+lock = threading.Lock()
+seen = set()  # paths asked once already (the "once" cases)
+# Requests of /slow/ waiting at once, per server and in all: the client's
+# limits as the servers see them (/stats).
+active = {"all": 0}
+most = {"all": 0}
+slow_asked = [0]  # requests of /slow/ in all
+
+
+def enter(server):
+    with lock:
+        for key in ("all", server):
+            active[key] = active.get(key, 0) + 1
+            most[key] = max(most.get(key, 0), active[key])
+
+
+def leave(server):
+    with lock:
+        for key in ("all", server):
+            active[key] -= 1
+
+
+PAGES = {
+    # header charset, meta charset, body encoding, title
+    "utf8": ("utf-8", "windows-1251", "utf-8", "Привет, мир — UTF-8"),
+    "cp1251": ("windows-1251", "utf-8", "cp1251", "Привет, мир в 1251"),
+    "koi8": ("koi8-r", "windows-1251", "koi8_r", "Привет из KOI8-R"),
+    "meta-koi8": (None, "koi8-r", "koi8_r", "Только meta: KOI8-R"),
+    "latin2": ("iso-8859-2", "utf-8", "iso8859_2", "Zażółć gęślą jaźń"),
+    "cyrillic": ("iso-8859-5", "koi8-r", "iso8859_5", "Кириллица в ISO-8859-5"),
+    "bom": ("windows-1251", "windows-1251", "utf-8-sig", "С меткой порядка байтов"),
+}
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "care-test"
+
+    def log_message(self, *args):
+        pass
+
+    def do_HEAD(self):
+        self.handle_case(head=True)
+
+    def do_GET(self):
+        self.handle_case(head=False)
+
+    def send(self, code, body=b"", headers=(), head=False, ctype="text/html"):
+        self.send_response(code)
+        for name, value in headers:
+            self.send_header(name, value)
+        if ctype:
+            self.send_header("Content-Type", ctype)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if not head:
+            self.wfile.write(body)
+
+    def handle_case(self, head):
+        path = self.path
+        key = "%s:%d" % self.server.server_address[:2]
+        if path.startswith("/stats"):
+            with lock:
+                text = "%d %d %d" % (most.get(key, 0), most["all"], slow_asked[0])
+                if path == "/stats/reset":
+                    most.clear()
+                    most["all"] = 0
+            return self.send(200, text.encode(), head=head, ctype="text/plain")
+        try:
+            self.route(path, head)
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+            self.close_connection = True
+
+    def first_time(self, path):
+        with lock:
+            first = path not in seen
+            seen.add(path)
+        return first
+
+    def route(self, path, head):
+        parts = path.split("?")[0].strip("/").split("/")
+        case = parts[0]
+        if case == "ok":
+            return self.send(200, b"<html><head><title>OK page</title></head></html>", head=head)
+        if case == "status":
+            return self.send(int(parts[1]), b"status", head=head)
+        if case == "redirect":  # /redirect/CODE/target...
+            target = "/" + "/".join(parts[2:])
+            return self.send(int(parts[1]), b"", [("Location", target)], head)
+        if case == "redirect-abs":  # /redirect-abs/CODE/HOST:PORT/target...
+            target = "http://%s/%s" % (parts[2], "/".join(parts[3:]))
+            return self.send(int(parts[1]), b"", [("Location", target)], head)
+        if case == "loop":
+            return self.send(302, b"", [("Location", "/loop-back")], head)
+        if case == "loop-back":
+            return self.send(302, b"", [("Location", "/loop")], head)
+        if case == "chain":  # 10,000 permanent redirects, then a page
+            n = int(parts[1])
+            if n >= 10000:
+                return self.send(200, b"end", head=head)
+            return self.send(301, b"", [("Location", "/chain/%d" % (n + 1))], head)
+        if case == "nohead":
+            if head:
+                return self.send(int(parts[1]) if len(parts) > 1 else 405, b"", head=True)
+            return self.send(200, b"<title>GET only</title>", head=False)
+        if case == "once503":
+            if self.first_time(path):
+                return self.send(503, b"busy", head=head)
+            return self.send(200, b"fine now", head=head)
+        if case == "once429":
+            if self.first_time(path):
+                return self.send(429, b"slow down", [("Retry-After", parts[1])], head)
+            return self.send(200, b"fine now", head=head)
+        if case == "always429":
+            return self.send(429, b"slow down", [("Retry-After", parts[1])], head)
+        if case == "slow":  # /slow/MS, counted while it waits (see /stats)
+            key = "%s:%d" % self.server.server_address[:2]
+            with lock:
+                slow_asked[0] += 1
+            enter(key)
+            try:
+                time.sleep(int(parts[1]) / 1000)
+            finally:
+                leave(key)
+            return self.send(200, b"<title>slow</title>", head=head)
+        if case == "reset":
+            self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            self.connection.close()
+            self.close_connection = True
+            return
+        if case == "page":
+            return self.page(parts[1], head)
+        if case == "og":
+            body = '<html><head><meta property="og:title" content="Только &amp; og:title"></head>'
+            return self.send(200, body.encode("utf-8"), head=head, ctype="text/html; charset=utf-8")
+        if case == "challenge":
+            body = b"<html><head><title>Just a moment...</title></head></html>"
+            return self.send(200, body, head=head)
+        if case == "endless-headers":
+            self.send_response(200)
+            self.flush_headers()
+            junk = b"X-Junk: " + b"j" * 1000 + b"\r\n"
+            while True:
+                self.wfile.write(junk)
+        if case == "huge-body":  # 10 GB announced, sent until the client leaves
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Length", str(10 * 1024**3))
+            self.end_headers()
+            if head:
+                return
+            block = b"<p>" + b"x" * 65533
+            while True:
+                self.wfile.write(block)
+        if case == "huge-title":  # a title of 100 MB
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Length", str(100 * 1024**2 + 26))
+            self.end_headers()
+            if head:
+                return
+            self.wfile.write(b"<html><head><title>")
+            block = b"A" * 65536
+            for _ in range(1600):
+                self.wfile.write(block)
+            self.wfile.write(b"</title>")
+            return
+        if case == "gzip-bomb":  # a small answer that unpacks without end
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Transfer-Encoding", "chunked")
+            self.end_headers()
+            if head:
+                return
+            packer = zlib.compressobj(9, zlib.DEFLATED, 31)
+            zeros = b"\0" * (1 << 20)
+            while True:
+                chunk = packer.compress(zeros) + packer.flush(zlib.Z_SYNC_FLUSH)
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(chunk), chunk))
+        return self.send(404, b"no such case", head=head)
+
+    def page(self, name, head):
+        header, meta, encoding, title = PAGES[name]
+        html = ('<html><head><meta charset="%s"><title>%s</title></head><body>x</body></html>'
+                % (meta, title))
+        ctype = "text/html" + ("; charset=" + header if header else "")
+        return self.send(200, html.encode(encoding), head=head, ctype=ctype)
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+def serve(address, tls=None):
+    host, port = address.rsplit(":", 1)
+    server = Server((host, int(port)), Handler)
+    if tls:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(*tls)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+
+
+def main():
+    cert, key, tls_address = sys.argv[1:4]
+    serve(tls_address, (cert, key))
+    for address in sys.argv[4:]:
+        serve(address)
+    print("ready", flush=True)
+    threading.Event().wait()
+
+
+if __name__ == "__main__":
+    main()

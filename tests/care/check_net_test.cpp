@@ -1,0 +1,148 @@
+// `limvar check` against real servers on loopback, in the test's own network
+// namespace: every answer a server can give sorted as the report says, the
+// limits on requests at once, and --list and --apply-moved on disk.
+#include "tests/care/care_net_fixture.h"
+
+#include <gtest/gtest.h>
+
+using limvar::runCheck;
+
+namespace {
+
+struct CheckCase {
+    const char* name;
+    std::string address; // as the list holds it
+    const char* status;
+    const char* detail; // a part of the report's detail
+};
+
+std::string at(const std::string& host, const std::string& path) {
+    return "http://" + host + path;
+}
+
+std::vector<CheckCase> checkCases() {
+    return {
+        {"ok", at(kHost, "/ok"), "OK", "200"},
+        {"not_found", at(kHost, "/status/404"), "GONE", "404"},
+        {"gone", at(kHost, "/status/410"), "GONE", "410"},
+        {"moved_301", at(kHost, "/redirect/301/ok"), "MOVED", "http://127.0.0.2:8080/ok"},
+        {"moved_308", at(kHost, "/redirect/308/ok"), "MOVED", "http://127.0.0.2:8080/ok"},
+        {"found_302", at(kHost, "/redirect/302/ok"), "REDIRECTED", "http://127.0.0.2:8080/ok"},
+        {"see_other_303", at(kHost, "/redirect/303/ok"), "REDIRECTED", "/ok"},
+        {"temporary_307", at(kHost, "/redirect/307/ok"), "REDIRECTED", "/ok"},
+        {"moved_then_gone", at(kHost, "/redirect/301/status/404"), "GONE",
+         "404 after redirects to http://127.0.0.2:8080/status/404"},
+        {"moved_to_another_host", at(kHost, "/redirect-abs/301/127.0.0.10:8080/ok"), "MOVED",
+         "http://127.0.0.10:8080/ok"},
+        {"loop", at(kHost, "/loop"), "LOOP", "redirect loop"},
+        {"ten_thousand_redirects", at(kHost, "/chain/0"), "LOOP", "more than 10 redirects"},
+        {"head_refused_405", at(kHost, "/nohead"), "OK", "200"},
+        {"head_refused_501", at(kHost, "/nohead/501"), "OK", "200"},
+        {"unauthorised", at(kHost, "/status/401"), "BLOCKED", "401"},
+        {"forbidden", at(kHost, "/status/403"), "BLOCKED", "403"},
+        {"too_many_then_ok", at(kHost, "/once429/1"), "OK", "200"},
+        {"too_many_always", at(kHost, "/always429/1"), "BLOCKED", "429 (Retry-After 1)"},
+        {"retry_after_past_bound", at(kHost, "/always429/3600"), "BLOCKED", "Retry-After 3600"},
+        {"server_error_then_ok", at(kHost, "/once503/a"), "OK", "200"},
+        {"server_error", at(kHost, "/status/500"), "SERVER", "500"},
+        {"unavailable", at(kHost, "/status/503"), "SERVER", "503"},
+        {"other_status", at(kHost, "/status/400"), "OTHER", "400"},
+        {"slow_past_timeout", at(kHost, "/slow/4000"), "TIMEOUT", "timed out"},
+        {"reset", at(kHost, "/reset"), "RESET", ""},
+        {"closed_port", at(kClosedHost, "/"), "REFUSED", ""},
+        {"self_signed", "https://" + kTlsHost + "/ok", "TLS", ""},
+        {"invalid_name", "http://nowhere.invalid/", "DNS", ""},
+        {"www_invalid_name", "www.nowhere.invalid", "DNS", ""},
+        {"name_mapped_to_loopback", "http://named.test:8080/ok", "OK", "200"},
+        {"www_as_the_window_opens_it", "www.named.test:8080/ok", "OK", "200"},
+        {"space_as_star", at(kHost, "/ok?a*b"), "OK", "200"},
+        {"endless_headers", at(kHost, "/endless-headers"), "INVALID", "headers over 64 KiB"},
+        {"ten_gigabyte_body", at(kHost, "/huge-body"), "OK", "200"},
+        {"gzip_bomb", at(kHost, "/gzip-bomb"), "OK", "200"},
+        {"hundred_megabyte_title", at(kHost, "/huge-title"), "OK", "200"},
+        {"mail_address", "mailto:someone@example.org", "SKIPPED", "not a web address"},
+        {"windows_path", "C:\\Мои*документы\\x.doc", "SKIPPED", "local path"},
+        {"posix_path", "/home/user/file.txt", "SKIPPED", "local path"},
+        {"ftp_address", "ftp.example.org", "SKIPPED", "FTP"},
+    };
+}
+
+// One check over a list of every case, run once for the whole table.
+class CheckCases : public testing::TestWithParam<CheckCase> {
+public:
+    static void SetUpTestSuite() {
+        if (!onlyLoopback())
+            return;
+        std::string list;
+        for (const CheckCase& c : checkCases())
+            list += c.address + " описание " + c.name + "\r\n";
+        run_ = new SuiteRun(list, [](std::ostream& out, std::ostream& err) {
+            return runCheck(testCheckOptions(), out, err);
+        });
+    }
+    static void TearDownTestSuite() { delete run_; }
+
+protected:
+    static inline SuiteRun* run_ = nullptr;
+};
+
+TEST_P(CheckCases, ReportsItsStatus) {
+    REQUIRE_OWN_NETWORK();
+    const std::vector<CheckCase> all = checkCases();
+    long long line = 0;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (std::string(all[i].name) == GetParam().name)
+            line = static_cast<long long>(i) + 1;
+    ASSERT_TRUE(run_->rows.count(line)) << run_->ran.out << run_->ran.err;
+    const ReportRow& row = run_->rows.at(line);
+    EXPECT_EQ(row.status, GetParam().status) << row.detail;
+    EXPECT_NE(row.detail.find(GetParam().detail), std::string::npos) << row.detail;
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, CheckCases, testing::ValuesIn(checkCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CheckCases, WritesNothingAndSumsUp) {
+    REQUIRE_OWN_NETWORK();
+    const Ran& ran = run_->ran;
+    EXPECT_EQ(ran.status, 1) << ran.err;
+    EXPECT_EQ(readBytes("Murvik.txt"), run_->list);
+    // The summary is the last line.
+    const std::string last = ran.out.substr(ran.out.rfind('\n', ran.out.size() - 2) + 1);
+    EXPECT_EQ(last.rfind(std::to_string(checkCases().size()) + " links: ", 0), 0u) << last;
+    EXPECT_NE(last.find("4 SKIPPED"), std::string::npos) << last;
+    // No progress line when the output is no terminal.
+    EXPECT_EQ(ran.err, "");
+}
+
+// Limits: at most 2 requests at once per host, 16 in all.
+class CheckLimits : public ServersTest {};
+
+TEST_F(CheckLimits, AtMostTwoAtOncePerHost) {
+    std::string list;
+    for (int i = 0; i < 10; ++i)
+        list += at(kHost, "/slow/300?" + std::to_string(i)) + "\r\n";
+    writeBytes("Murvik.txt", list);
+    const Ran ran = captured([](std::ostream& out, std::ostream& err) {
+        return runCheck(testCheckOptions(), out, err);
+    });
+    EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
+    EXPECT_EQ(serverStats(kHost)[0], 2);
+}
+
+TEST_F(CheckLimits, AtMostSixteenAtOnce) {
+    std::string list;
+    for (int round = 0; round < 4; ++round)
+        for (int i = 10; i < 30; ++i)
+            list +=
+                at("127.0.0." + std::to_string(i) + ":8080", "/slow/300?" + std::to_string(round)) +
+                "\r\n";
+    writeBytes("Murvik.txt", list);
+    const Ran ran = captured([](std::ostream& out, std::ostream& err) {
+        return runCheck(testCheckOptions(), out, err);
+    });
+    EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
+    EXPECT_EQ(serverStats("127.0.0.10:8080")[1], 16);
+}
+
+} // namespace

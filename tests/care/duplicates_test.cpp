@@ -1,0 +1,163 @@
+// `limvar dups`: the three levels, what --apply removes, and that every
+// other byte of the list stays.
+#include "care/duplicates.h"
+#include "care/dups_command.h"
+#include "tests/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace limvar;
+
+namespace {
+
+struct Normalised {
+    const char* name;
+    const char* a;
+    const char* b;
+    bool same;
+};
+
+class NormalisedAddresses : public testing::TestWithParam<Normalised> {};
+
+TEST_P(NormalisedAddresses, AreAlikeOrNot) {
+    EXPECT_EQ(normalisedAddress(GetParam().a) == normalisedAddress(GetParam().b), GetParam().same)
+        << normalisedAddress(GetParam().a) << " / " << normalisedAddress(GetParam().b);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NormalisedAddresses,
+    testing::Values(
+        Normalised{"scheme_case", "HTTP://example.org/a", "http://example.org/a", true},
+        Normalised{"host_case", "http://Example.ORG/a", "http://example.org/a", true},
+        Normalised{"path_case_counts", "http://example.org/A", "http://example.org/a", false},
+        Normalised{"default_port", "http://example.org:80/a", "http://example.org/a", true},
+        Normalised{"https_port", "https://example.org:443/a", "https://example.org/a", true},
+        Normalised{"other_port_counts", "http://example.org:8080/a", "http://example.org/a", false},
+        Normalised{"empty_fragment", "http://example.org/a#", "http://example.org/a", true},
+        Normalised{"fragment_counts", "http://example.org/a#x", "http://example.org/a", false},
+        Normalised{"trailing_slash", "http://example.org/a/", "http://example.org/a", true},
+        Normalised{"bare_host_slash", "http://example.org/", "http://example.org", true},
+        Normalised{"www", "http://www.example.org/a", "http://example.org/a", true},
+        Normalised{"www_without_scheme", "www.example.org/a", "https://example.org/a", true},
+        Normalised{"http_https", "http://example.org/a", "https://example.org/a", true},
+        Normalised{"utm", "http://example.org/a?utm_source=x&utm_medium=y", "http://example.org/a",
+                   true},
+        Normalised{"fbclid_gclid", "http://example.org/a?id=3&fbclid=1&gclid=2",
+                   "http://example.org/a?id=3", true},
+        Normalised{"other_parameter_counts", "http://example.org/a?id=3", "http://example.org/a",
+                   false},
+        Normalised{"local_paths_only_as_they_are", "C:\\Docs\\a.txt", "c:\\docs\\a.txt", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FindDuplicates, SortsLinesIntoTheThreeLevels) {
+    const std::string data = "http://a.org/x first\r\n"       // 0
+                             "C:\\file.txt\r\n"               // 1
+                             "http://a.org/x first\r\n"       // 2: same line as 0
+                             "http://b.org/ one\r\n"          // 3
+                             "http://b.org/ two\r\n"          // 4: same address as 3
+                             "https://www.b.org other\r\n"    // 5: probably 3, 4
+                             "\r\n"                           // 6: no address
+                             "\r\n"                           // 7
+                             " description only\r\n"          // 8
+                             "http://c.org/?utm_source=z\r\n" // 9
+                             "http://c.org\r\n";              // 10: probably 9
+    const std::vector<DuplicateGroup> groups = findDuplicates(data);
+    ASSERT_EQ(groups.size(), 4u);
+    EXPECT_EQ(groups[0].level, DuplicateLevel::SameLine);
+    EXPECT_EQ(groups[0].lines, (std::vector<long long>{0, 2}));
+    EXPECT_EQ(groups[1].level, DuplicateLevel::SameAddress);
+    EXPECT_EQ(groups[1].lines, (std::vector<long long>{3, 4}));
+    EXPECT_EQ(groups[2].level, DuplicateLevel::Probably);
+    EXPECT_EQ(groups[2].lines, (std::vector<long long>{3, 4, 5}));
+    EXPECT_EQ(groups[3].level, DuplicateLevel::Probably);
+    EXPECT_EQ(groups[3].lines, (std::vector<long long>{9, 10}));
+}
+
+TEST(FindDuplicates, AThousandAddressesWrittenAlikeAreOneGroup) {
+    std::string data;
+    for (int i = 0; i < 1000; ++i)
+        data += "http://d.org/?utm_source=" + std::to_string(i) + "\r\n";
+    const std::vector<DuplicateGroup> groups = findDuplicates(data);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].level, DuplicateLevel::Probably);
+    EXPECT_EQ(groups[0].lines.size(), 1000u);
+}
+
+class DupsApply : public testing::Test {
+protected:
+    TempDir dir_;
+    std::string run(bool apply, int* status = nullptr) {
+        std::ostringstream out;
+        DupsOptions options;
+        options.apply = apply;
+        options.beforeChange = [this] { ++copies_; };
+        const int s = runDups(options, out);
+        if (status)
+            *status = s;
+        return out.str();
+    }
+    int copies_ = 0;
+};
+
+TEST_F(DupsApply, ReportsWithoutChangingAnything) {
+    const std::string list = "http://a.org/x one\r\nhttp://a.org/x one\r\nhttp://A.org/x\r\n";
+    writeBytes("Murvik.txt", list);
+    int status = 0;
+    const std::string out = run(false, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find("same line: lines 1, 2\n  1 http://a.org/x one\n  2 http://a.org/x one\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("probably the same page: lines 1, 2, 3\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("1 line would go with --apply"), std::string::npos) << out;
+    EXPECT_EQ(readBytes("Murvik.txt"), list);
+    EXPECT_EQ(copies_, 0);
+}
+
+TEST_F(DupsApply, RemovesTheLaterLinesAndKeepsEveryOtherByte) {
+    // Every kind of line the file may hold around the groups: bytes of the
+    // whole code page, a bare LF, a tab, an empty line, a bare CR, a last
+    // line without its line end, and what follows a Ctrl-Z.
+    std::string all;
+    for (int c = 0x20; c < 0x100; ++c)
+        all += static_cast<char>(c);
+    const std::vector<std::string> keep = {
+        "http://a.org/x Первая",
+        "ftp.x.org\tтаб",
+        "",
+        "все байты " + all,
+        "http://b.org/ one",
+        "https://www.b.org/ probably, stays",
+        "bare\nLF",
+    };
+    std::string list = keep[0] + "\r\n" + keep[1] + "\r\n" + "http://a.org/x Первая\r\n" + keep[2] +
+                       "\r\n" + keep[3] + "\r" + keep[4] + "\r\n" + "http://b.org/ two\r\n" +
+                       keep[5] + "\r\n" + keep[6] + "\r\n" + "http://b.org/ two";
+    const std::string tail = "\x1A"
+                             "http://b.org/ after Ctrl-Z\r\n";
+    writeBytes("Murvik.txt", list + tail);
+    int status = 0;
+    const std::string out = run(true, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(copies_, 1);
+    EXPECT_NE(out.find("removed 3 lines"), std::string::npos) << out;
+    const std::string expected = keep[0] + "\r\n" + keep[1] + "\r\n" + keep[2] + "\r\n" + keep[3] +
+                                 "\r" + keep[4] + "\r\n" + keep[5] + "\r\n" + keep[6] + "\r\n" +
+                                 tail;
+    EXPECT_EQ(readBytes("Murvik.txt"), expected);
+}
+
+TEST_F(DupsApply, NothingToDoWritesNothing) {
+    const std::string list = "http://a.org/ one\r\nhttps://a.org two\r\n";
+    writeBytes("Murvik.txt", list);
+    int status = 0;
+    const std::string out = run(true, &status);
+    EXPECT_EQ(status, 1); // a probable group is found, and never removed
+    EXPECT_NE(out.find("nothing to remove"), std::string::npos) << out;
+    EXPECT_EQ(readBytes("Murvik.txt"), list);
+    EXPECT_EQ(copies_, 0);
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+// The built program's `limvar check` in a process of its own, against real
+// servers on loopback in the test's own network namespace: Ctrl-C and
+// --resume, --list, --apply-moved on disk, exit statuses.
+#include "tests/care/care_net_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The program started with these arguments in the current folder, its
+// standard output read through a pipe.
+class Program {
+public:
+    explicit Program(std::vector<std::string> args) {
+        args.insert(args.begin(), LIMVAR_PROGRAM);
+        int out[2];
+        if (pipe(out) != 0)
+            throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            throw std::runtime_error("the program could not be started");
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        out_ = out[0];
+    }
+    ~Program() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(out_);
+    }
+    // Reads until the output holds text (or ends); what was read so far.
+    const std::string& readUntil(const std::string& text) {
+        while (output_.find(text) == std::string::npos && readSome()) {
+        }
+        return output_;
+    }
+    void signal(int sig) { kill(pid_, sig); }
+    // Reads to the end and waits for the exit status.
+    int finish() {
+        while (readSome()) {
+        }
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    const std::string& output() const { return output_; }
+
+private:
+    bool readSome() {
+        char buffer[4096];
+        const ssize_t n = read(out_, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        output_.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string output_;
+};
+
+class ProgramCheck : public ServersTest {};
+
+std::string host(int i) {
+    return "127.0.0." + std::to_string(10 + i % 20) + ":8080";
+}
+
+// How many requests of /slow/ the servers answered in all.
+int slowAsked() {
+    return serverStats(kHost)[2];
+}
+
+TEST_F(ProgramCheck, CtrlCStopsCleanlyAndResumeGoesOn) {
+    std::string list;
+    for (int i = 0; i < 64; ++i)
+        list += "http://" + host(i) + "/slow/500?" + std::to_string(i) + " ссылка " +
+                std::to_string(i) + "\r\n";
+    writeBytes("Murvik.txt", list);
+    Program first({"check", "--timeout", "5"});
+    // Stopped once the first answers are in, the rest under way.
+    first.readUntil("OK ");
+    first.signal(SIGINT);
+    EXPECT_EQ(first.finish(), 130) << first.output();
+    EXPECT_NE(first.output().find("`limvar check --resume` goes on from there"), std::string::npos)
+        << first.output();
+    const std::string state = readBytes("Murvik.check");
+    ASSERT_FALSE(state.empty());
+    const int askedBefore = slowAsked();
+    EXPECT_LT(askedBefore, 64);
+    EXPECT_EQ(readBytes("Murvik.txt"), list);
+
+    Program second({"check", "--resume", "--timeout", "5"});
+    EXPECT_EQ(second.finish(), 0) << second.output();
+    const auto rows = reportRows(second.output());
+    for (long long line = 1; line <= 64; ++line)
+        EXPECT_EQ(rows.count(line) ? rows.at(line).status : "", "OK") << line;
+    EXPECT_NE(second.output().find("64 links: 64 OK"), std::string::npos) << second.output();
+    // The links answered before were not asked again; those under way were.
+    const int answeredBefore = static_cast<int>(std::count(state.begin(), state.end(), '\n') - 1);
+    EXPECT_EQ(slowAsked(), askedBefore + 64 - answeredBefore);
+    EXPECT_FALSE(std::filesystem::exists("Murvik.check"));
+}
+
+TEST_F(ProgramCheck, ApplyMovedReplacesOnlyTheMovedAddresses) {
+    std::string all;
+    for (int c = 0x20; c < 0x100; ++c)
+        all += static_cast<char>(c);
+    const std::string moved = "http://" + kHost + "/redirect/301/ok";
+    const std::string before = "C:\\Мои*документы\r\n" + moved + " переехала\r\n" + "http://" +
+                               kHost + "/redirect/302/ok временно\r\n" + "\r\n" + "все байты " +
+                               all + "\r" + "http://" + kHost + "/status/404 нет\r\n" + moved +
+                               "\tтаб\r\n" + moved;
+    writeBytes("Murvik.txt", before);
+    Program program({"check", "--apply-moved"});
+    EXPECT_EQ(program.finish(), 1) << program.output();
+    const std::string final = "http://" + kHost + "/ok";
+    // The address before the first space: "moved\tтаб" is one address.
+    const std::string after = "C:\\Мои*документы\r\n" + final + " переехала\r\n" + "http://" +
+                              kHost + "/redirect/302/ok временно\r\n" + "\r\n" + "все байты " +
+                              all + "\r" + "http://" + kHost + "/status/404 нет\r\n" + moved +
+                              "\tтаб\r\n" + final;
+    EXPECT_EQ(readBytes("Murvik.txt"), after) << program.output();
+    EXPECT_NE(program.output().find("replaced 2 moved addresses"), std::string::npos)
+        << program.output();
+    // The dated copy holds the list as it was.
+    bool copy = false;
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        if (e.path().extension() == ".txt" && e.path().filename() != "Murvik.txt")
+            copy = copy || readBytes(e.path().filename().string()) == before;
+    EXPECT_TRUE(copy) << program.output();
+}
+
+TEST_F(ProgramCheck, ListWritesTheLinesThatAreNotOkOnce) {
+    const std::string gone = "http://" + kHost + "/status/410 ушла";
+    const std::string ok = "http://" + kHost + "/ok хорошая";
+    const std::string dns = "www.nowhere.invalid";
+    writeBytes("Murvik.txt", ok + "\r\n" + gone + "\r\nmailto:x@y.org\r\n" + dns + "\r\n");
+    Program program({"check", "--list", "dead"});
+    EXPECT_EQ(program.finish(), 1) << program.output();
+    EXPECT_EQ(readBytes("dead/Murvik.txt"), gone + "\r\n" + dns + "\r\n");
+    // A list standing there is never replaced.
+    Program again({"check", "--list", "dead"});
+    EXPECT_EQ(again.finish(), 2) << again.output();
+    EXPECT_EQ(readBytes("dead/Murvik.txt"), gone + "\r\n" + dns + "\r\n");
+}
+
+TEST_F(ProgramCheck, EveryLinkOkIsExitStatusZero) {
+    writeBytes("Murvik.txt", "http://" + kHost + "/ok\r\nC:\\local.txt\r\n");
+    Program program({"check"});
+    EXPECT_EQ(program.finish(), 0) << program.output();
+}
+
+} // namespace

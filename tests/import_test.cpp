@@ -1,0 +1,233 @@
+// import, export and merge: the browsers' files as they write them, the
+// list after, hostile sources that change nothing, the round trip.
+#include "cli_test.h"
+#include "links/codepage.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kFixtures = LIMVAR_FIXTURES;
+
+struct SourceCase {
+    std::string fixture;
+    std::vector<std::string> lines; // UTF-8
+    std::string report;             // part of what import says
+};
+
+class ImportSource : public ::testing::TestWithParam<SourceCase> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(ImportSource, AddsItsBookmarksInOrderAfterTheListsLines) {
+    writeBytes("Murvik.txt", "old line\r\n");
+    const CliRun run = runCli({"import", kFixtures + "/" + GetParam().fixture});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readBytes("Murvik.txt"), "old line\r\n" + cp1251Lines(GetParam().lines));
+    EXPECT_NE(run.out.find(GetParam().report), std::string::npos) << run.out;
+    // The dated copy, made before the change, holds the list before it.
+    std::size_t copies = 0;
+    for (const std::string& name : folderEntries())
+        if (name != "Murvik.txt") {
+            ++copies;
+            EXPECT_EQ(readBytes(name), "old line\r\n");
+        }
+    EXPECT_EQ(copies, 1u);
+    // A second import finds nothing new and changes nothing.
+    const CliRun again = runCli({"import", kFixtures + "/" + GetParam().fixture});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(readBytes("Murvik.txt"), "old line\r\n" + cp1251Lines(GetParam().lines));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exporters, ImportSource,
+    ::testing::Values(
+        SourceCase{"firefox.html",
+                   {"https://www.mozilla.org/ru/firefox/ Firefox & друзья [Bookmarks Toolbar] "
+                    "Браузер <свободный>",
+                    "https://xn--caf-dma.example/men%C3%BC?q=a*b Cafe — naive “quotes”"},
+                   "2 skipped"},
+        SourceCase{"chromium.html",
+                   {"https://ya.ru/ Яндекс [Панель закладок]",
+                    "https://lenta.ru/?a=1&b=2 Лента [Панель закладок/Новости]",
+                    "https://example.org/ Example №1 "},
+                   "1 description characters dropped"},
+        SourceCase{"edge.html",
+                   {"https://www.bing.com/ Bing [Favorites bar]",
+                    "https://learn.microsoft.com/ Learn [Other favorites]"},
+                   "Imported 2 new lines"},
+        SourceCase{"safari.html",
+                   {"https://www.apple.com/ru/ Apple [Favorites]",
+                    "https://www.icloud.com/ iCloud [Favorites]",
+                    "https://webkit.org/blog/ WebKit [Reading List]"},
+                   "Imported 3 new lines"},
+        SourceCase{"ie.htm",
+                   {"http://go.microsoft.com/fwlink/?LinkId=69157 Рекомендуемые узлы [Ссылки]",
+                    "http://www.msn.com/ MSN"},
+                   "Imported 2 new lines"},
+        SourceCase{"google.html",
+                   {"https://news.google.com/ Google News [Labels] news, every day",
+                    "https://maps.google.com/ Maps"},
+                   "Imported 2 new lines"},
+        SourceCase{"unescaped_lt.html",
+                   {"https://cppreference.com/ a < b, <vector> & co if x < 3 then <b>bold</b>",
+                    "https://example.net/ next"},
+                   "Imported 2 new lines"},
+        SourceCase{"Bookmarks",
+                   {"https://habr.com/ru/ Хабр [Панель закладок]",
+                    "https://doc.rust-lang.org/ Rust – docs [Панель закладок/Dev]"},
+                   "1 skipped"},
+        SourceCase{"notes.md",
+                   {"https://github.com/limvar/limvar Лимварь на GitHub",
+                    "https://example.com/page See . It is good.",
+                    "www.example.org/path Plain , and ().",
+                    "https://wiki.example/Foo_(bar) Plain , and ()."},
+                   "Imported 4 new lines"}));
+
+TEST(ImportFavorites, AFolderOfUrlFilesIsWalkedInNameOrder) {
+    TempDir dir;
+    std::filesystem::create_directories("Favorites/Ссылки");
+    writeBytes("Favorites/MSN.url", "[DEFAULT]\r\nBASEURL=http://x/\r\n[InternetShortcut]\r\n"
+                                    "URL=http://www.msn.com/\r\nIconIndex=0\r\n");
+    // Windows writes the ANSI code page; a UTF-8 file with its mark too.
+    writeBytes("Favorites/Ссылки/Яндекс.url",
+               "[InternetShortcut]\r\nURL=http://ya.ru/?q=\xEF\xF0\xE8\xE2\xE5\xF2\r\n");
+    writeBytes("Favorites/Ссылки/a.URL",
+               "\xEF\xBB\xBF[InternetShortcut]\nurl=https://a.example/\n");
+    writeBytes("Favorites/desktop.ini", "[.ShellClassInfo]\r\n");
+    const CliRun run = runCli({"import", "Favorites"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readBytes("Murvik.txt"),
+              cp1251Lines({"http://www.msn.com/ MSN", "https://a.example/ a [Ссылки]",
+                           "http://ya.ru/?q=привет Яндекс [Ссылки]"}));
+}
+
+struct HostileCase {
+    std::string name;
+    std::string content;
+    std::string says;
+};
+
+class HostileSource : public ::testing::TestWithParam<HostileCase> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(HostileSource, IsToldClearlyAndChangesNothing) {
+    const std::string list = cp1251Lines({"http://a.b тест"});
+    writeBytes("Murvik.txt", list);
+    writeBytes("good.html", "<DL><DT><A HREF=\"http://good/\">good</A></DL>");
+    writeBytes(GetParam().name, GetParam().content);
+    const CliRun run = runCli({"import", "good.html", GetParam().name});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(readBytes("Murvik.txt"), list);
+    EXPECT_EQ(folderEntries(), (std::set<std::string>{"Murvik.txt", "good.html", GetParam().name}));
+}
+
+std::string nested(std::size_t n) {
+    std::string s = "<!DOCTYPE NETSCAPE-Bookmark-file-1>";
+    for (std::size_t i = 0; i < n; ++i)
+        s += "<DT><H3>f</H3><DL><p>";
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileSource,
+    ::testing::Values(
+        HostileCase{"deep.html", nested(1000000), "nested more than 256 deep"},
+        HostileCase{"deep.json", "{\"roots\":" + std::string(1000000, '['), "256 deep"},
+        HostileCase{"nul.html", std::string("<DL><DT><A HREF=\"x\">a\0b</A>", 27), "NUL byte"},
+        HostileCase{"latin1.html", "<DL><DT><A HREF=\"http://x/\">caf\xE9</A></DL>",
+                    "line 1: a byte that is no UTF-8"},
+        HostileCase{"attr.html",
+                    "<DL><DT><A HREF=\"http://x/" + std::string(std::size_t{3} << 20, 'a') +
+                        "\">a</A>",
+                    "more than 1 MiB"},
+        HostileCase{"open.html", "<DL>\n<DT><A HREF=\"http://x/>a</A>\n", "line 2: a quoted"},
+        HostileCase{"broken.json", "{\"roots\": {\"bookmark_bar\": {", "not a bookmark file"}));
+
+TEST(ImportHostile, ABigFileIsRefusedBeforeItIsRead) {
+    TempDir dir;
+    {
+        std::ofstream big("big.html", std::ios::binary);
+        big.seekp(std::streamoff{300} << 20);
+        big << 'x';
+    }
+    const CliRun run = runCli({"import", "big.html"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("larger than 256 MiB"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists("Murvik.txt"));
+}
+
+TEST(ImportHostile, AMissingSourceNamesItself) {
+    TempDir dir;
+    const CliRun run = runCli({"import", "nowhere.html"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.starts_with("limvar: ")) << run.err;
+    EXPECT_TRUE(run.err.ends_with("nowhere.html: File not found.\n")) << run.err;
+}
+
+// Every byte 0x20-0xFF in descriptions: export, import into an empty list,
+// the same bytes.
+TEST(ExportImport, GivesBackTheSameListByteForByte) {
+    TempDir dir;
+    std::string list;
+    for (int b = 0x20; b <= 0xFF; ++b)
+        list += "http://x.example/" + std::to_string(b) + " a" +
+                std::string(1, static_cast<char>(b)) + "b\r\n";
+    std::string all;
+    for (int b = 0x20; b <= 0xFF; ++b)
+        all += static_cast<char>(b);
+    list += limvar::utf8ToCp1251("http://пример.рф/путь*с*пробелом все").value() + all + "\r\n";
+    list += limvar::utf8ToCp1251("C:\\Мои*документы\\файл.txt ").value() + all + all +
+            "\r\nhttps://no.description/\r\n";
+    std::filesystem::create_directory("a");
+    std::filesystem::create_directory("b");
+    writeBytes("a/Murvik.txt", list);
+    std::filesystem::current_path("a");
+    const CliRun exported = runCli({"export", "-o", "../out.html"});
+    std::filesystem::current_path("../b");
+    const CliRun imported = runCli({"import", "../out.html"});
+    std::filesystem::current_path("..");
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(readBytes("b/Murvik.txt"), list);
+    const std::string html = readBytes("out.html");
+    EXPECT_TRUE(html.starts_with("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"));
+    EXPECT_NE(html.find("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">"),
+              std::string::npos);
+    EXPECT_NE(html.find("<DT><A HREF=\"http://пример.рф/путь с пробелом\">все"), std::string::npos);
+    EXPECT_EQ(html.find("ADD_DATE"), std::string::npos);
+}
+
+TEST(Export, TextIsTheLinesInUtf8) {
+    TempDir dir;
+    writeBytes("Murvik.txt", cp1251Lines({"http://a*b Пример", "", "x"}));
+    const CliRun run = runCli({"export", "--text"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "http://a*b Пример\nx\n");
+    EXPECT_EQ(runCli({"export", "--text", "--html"}).status, 2);
+}
+
+// Two machines' lists after Syncthing kept both: the one it renamed, as it
+// names a conflict copy, and the one in place.
+TEST(Merge, AConflictCopyJoinsTheListEveryLineOnce) {
+    TempDir dir;
+    const std::string common = cp1251Lines({"http://one 1", "http://two 2"});
+    writeBytes("Murvik.txt", common + cp1251Lines({"http://here здесь", "http://both оба"}));
+    const std::string conflict = "Murvik.sync-conflict-20261217-031500-ABCDEFG.txt";
+    writeBytes(conflict,
+               common + cp1251Lines({"http://there там", "http://both оба", "", "http://last"}));
+    const CliRun run = runCli({"merge", conflict});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Merged 2 new lines"), std::string::npos) << run.out;
+    EXPECT_EQ(readBytes("Murvik.txt"), common + cp1251Lines({"http://here здесь", "http://both оба",
+                                                             "http://there там", "http://last"}));
+    EXPECT_EQ(runCli({"merge", conflict}).status, 1);
+}
+
+} // namespace
