@@ -72,14 +72,17 @@ TEST_F(Cli, ADirectoryAsTheListIsTheWindowsErrorAndStatus2) {
 
 TEST_F(Cli, ALockHeldByAWriterIsError32) {
     writeBytes("Murvik.txt", kList);
-    HeldByAWriter writer("Murvik.txt");
-    ASSERT_TRUE(writer.held());
-    for (const std::vector<std::string>& words :
-         std::vector<std::vector<std::string>>{{"list"}, {"add", "http://a.b"}}) {
-        const CliRun run = runCli(words);
-        EXPECT_EQ(run.status, 2) << words[0];
-        EXPECT_EQ(run.err, "limvar: I/O error 32.\n") << words[0];
+    {
+        HeldByAWriter writer("Murvik.txt");
+        ASSERT_TRUE(writer.held());
+        for (const std::vector<std::string>& words :
+             std::vector<std::vector<std::string>>{{"list"}, {"add", "http://a.b"}}) {
+            const CliRun run = runCli(words);
+            EXPECT_EQ(run.status, 2) << words[0];
+            EXPECT_EQ(run.err, "limvar: I/O error 32.\n") << words[0];
+        }
     }
+    // Read once the writer is gone: on Windows it lets no one else read.
     EXPECT_EQ(readBytes("Murvik.txt"), kList);
 }
 

@@ -66,13 +66,15 @@ TEST(CmdCommandLine, SubcommandsPrintAndGiveTheirStatus) {
 
     const Ran list = runInCmd("list");
     EXPECT_EQ(list.status, 0u);
-    EXPECT_EQ(list.output, "http://a.b Пример\n");
-    EXPECT_EQ(runInCmd("count").output, "1\n");
+    // What the commands print ends its lines as Windows console programs'
+    // do, with CR LF.
+    EXPECT_EQ(list.output, "http://a.b Пример\r\n");
+    EXPECT_EQ(runInCmd("count").output, "1\r\n");
     EXPECT_EQ(runInCmd("find zzz").status, 1u);
 
     const Ran unknown = runInCmd("--foo");
     EXPECT_EQ(unknown.status, 2u);
-    EXPECT_EQ(unknown.output, "limvar: unknown option --foo (see limvar --help)\n");
+    EXPECT_EQ(unknown.output, "limvar: unknown option --foo (see limvar --help)\r\n");
 }
 
 TEST(CmdCommandLine, ImportExportAndMergeWork) {
