@@ -80,23 +80,33 @@ WindowStart startFromCommandLine(int argc, char** argv) {
     Console console{std::cout, std::cerr, outputIsTerminal()};
     if (const std::optional<int> status = runSubcommand(words, console)) {
         std::cout.flush();
-        return {std::cout ? *status : kExitError};
+        return {std::cout ? *status : kExitError, {}};
     }
     const StartOptions options = startOptions(words);
     switch (options.action) {
     case StartAction::Help:
         std::cout << helpText() << std::flush;
-        return {std::cout ? kExitDone : kExitNothing};
+        return {std::cout ? kExitDone : kExitNothing, {}};
     case StartAction::Version:
         std::cout << versionText() << std::flush;
-        return {std::cout ? kExitDone : kExitNothing};
+        return {std::cout ? kExitDone : kExitNothing, {}};
     case StartAction::UnknownOption:
         std::cerr << unknownOptionText(options.unknown);
-        return {kExitError};
+        return {kExitError, {}};
     case StartAction::Window:
         break;
     }
-    return {std::nullopt, options.dataFolder};
+    // The data folder is entered before any window: a folder that cannot
+    // be used is said in one line, and the program ends with 2.
+    if (options.dataFolder) {
+        try {
+            enterDataFolder();
+        } catch (const std::exception& error) {
+            std::cerr << errorLine(error) << std::flush;
+            return {kExitError, utf16ToUtf8(errorBoxText(utf8ToUtf16(error.what())))};
+        }
+    }
+    return {};
 }
 
 } // namespace limvar

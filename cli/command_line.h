@@ -19,11 +19,12 @@ std::optional<int> runSubcommand(const std::vector<std::string>& words, Console&
 
 struct WindowStart {
     std::optional<int> exitStatus; // set: end the program with it, no window
-    bool dataFolder = false;       // the window works in the data folder
+    std::string windowError; // why the window cannot start (as its error box says it), or empty
 };
 
 // The whole decision, with standard output and standard error as the
-// console.
+// console. With "--data-folder" the window's start enters the data folder
+// (or says on standard error why it cannot and ends with 2).
 WindowStart startFromCommandLine(int argc, char** argv);
 
 } // namespace limvar

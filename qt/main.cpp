@@ -1,6 +1,5 @@
 #include "cli/command_line.h"
 #include "platform/process/command_line.h"
-#include "platform/process/data_folder.h"
 #include "qt/app_icon.h"
 #include "qt/application_setup.h"
 #include "qt/end_signals.h"
@@ -9,7 +8,6 @@
 
 #include <QApplication>
 #include <csignal>
-#include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv) {
@@ -18,21 +16,11 @@ int main(int argc, char** argv) {
     // reports, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    // The subcommands, "--help", "--version" and a mistyped option print and
-    // end here: they need no display.
+    // The subcommands, "--help", "--version", a mistyped option and a data
+    // folder that cannot be used print and end here: they need no display.
     const limvar::WindowStart start = limvar::startFromCommandLine(argc, argv);
     if (start.exitStatus)
         return *start.exitStatus;
-    // The data folder is entered before the toolkit starts: a folder that
-    // cannot be used is said in one line, and the program ends with 2.
-    if (start.dataFolder) {
-        try {
-            limvar::enterDataFolder();
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "limvar: %s\n", error.what());
-            return 2;
-        }
-    }
     std::unique_ptr<QApplication> app = startApplicationOrSayNoDisplay(argc, argv);
     setUpApplication(*app);
     endBetweenCommandsOnSignals();

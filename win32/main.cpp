@@ -6,8 +6,6 @@
 #include "form/texts.h"
 #include "links/codepage.h"
 #include "platform/process/command_line.h"
-#include "platform/process/data_folder.h"
-#include "platform/system/error_text.h"
 #include "win32/main_window.h"
 
 #include <cstdio>
@@ -22,19 +20,14 @@ int main(int argc, char** argv) {
         std::freopen("CONOUT$", "w", stderr);
     }
     const limvar::WindowStart start = limvar::startFromCommandLine(argc, argv);
+    if (!start.windowError.empty()) {
+        const std::u16string text = limvar::utf8ToUtf16(start.windowError);
+        const std::u16string title(texts::kTitle);
+        MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.c_str()),
+                    reinterpret_cast<const wchar_t*>(title.c_str()), MB_OK | MB_ICONERROR);
+    }
     if (start.exitStatus)
         return *start.exitStatus;
-    if (start.dataFolder) {
-        try {
-            limvar::enterDataFolder();
-        } catch (const std::exception& error) {
-            const std::u16string text = errorBoxText(limvar::utf8ToUtf16(error.what()));
-            const std::u16string title(texts::kTitle);
-            MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.c_str()),
-                        reinterpret_cast<const wchar_t*>(title.c_str()), MB_OK | MB_ICONERROR);
-            return 1;
-        }
-    }
     Win32Form1 form(limvar::commandLineArguments(argc, argv));
     form.quitOnDestroy = true;
     form.showCentred();
