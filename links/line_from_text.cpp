@@ -35,6 +35,10 @@ void appendAddressChar(std::string& out, std::string_view utf8, std::optional<ch
     }
 }
 
+bool hostNameAscii(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+}
+
 // The host's labels: each that the code page cannot hold as punycode.
 void appendHost(std::string& out, std::string_view host, std::size_t& encoded) {
     std::size_t from = 0;
@@ -48,7 +52,9 @@ void appendHost(std::string& out, std::string_view host, std::size_t& encoded) {
         bool broken = false;
         for (std::size_t i = 0; i < label.size();) {
             const std::optional<char32_t> c = nextUtf8(label, i);
-            broken = broken || !c;
+            // Punycode keeps ASCII as it is: a label with a byte no host
+            // name holds (a control, a space) is percent-encoded instead.
+            broken = broken || !c || (*c < 0x80 && !hostNameAscii(static_cast<char>(*c)));
             if (c) {
                 chars += *c >= 'A' && *c <= 'Z' ? *c + 32 : *c;
                 outside += unicodeToCp1251(*c) < 0;

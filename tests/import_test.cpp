@@ -104,6 +104,16 @@ TEST(ImportFavorites, AFolderOfUrlFilesIsWalkedInNameOrder) {
                            "http://ya.ru/?q=привет Яндекс [Ссылки]"}));
 }
 
+TEST(ImportAddress, AHostWithAControlCharacterStaysOneLine) {
+    TempDir dir;
+    // A quote left open runs on over the line end; the host holds a letter
+    // Windows-1251 lacks, which would make it punycode, and an LF.
+    writeBytes("b.html", "<DL><DT><A HREF=\"http://a\nb\xC3\xBC.example/\">x</A></DL>");
+    const CliRun run = runCli({"import", "b.html"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readBytes("Murvik.txt"), cp1251Lines({"http://a%0Ab%C3%BC.example/ x"}));
+}
+
 struct HostileCase {
     std::string name;
     std::string content;
