@@ -103,10 +103,12 @@ TextLine lineFromText(std::string_view address, std::string_view description) {
     TextLine result;
     std::string& line = result.line;
     const auto host = hostBounds(address);
+    bool hostDone = false; // once: an empty host ("http:///a") ends where it begins
     for (std::size_t i = 0; i < address.size();) {
-        if (host && i == host->first) {
+        if (host && !hostDone && i == host->first) {
             appendHost(line, address.substr(host->first, host->second - host->first),
                        result.encoded);
+            hostDone = true;
             i = host->second;
             continue;
         }

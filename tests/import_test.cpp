@@ -114,6 +114,14 @@ TEST(ImportAddress, AHostWithAControlCharacterStaysOneLine) {
     EXPECT_EQ(readBytes("Murvik.txt"), cp1251Lines({"http://a%0Ab%C3%BC.example/ x"}));
 }
 
+TEST(ImportAddress, AnEmptyHostIsKeptAsItStands) {
+    TempDir dir;
+    writeBytes("b.html", "<DL><DT><A HREF=\"http:///a\">x</A><DT><A HREF=\"file:///\">y</A></DL>");
+    const CliRun run = runCli({"import", "b.html"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readBytes("Murvik.txt"), cp1251Lines({"http:///a x", "file:/// y"}));
+}
+
 struct HostileCase {
     std::string name;
     std::string content;
