@@ -80,6 +80,9 @@ TEST_F(Cli, ALockHeldByAWriterIsError32) {
         EXPECT_EQ(run.status, 2) << words[0];
         EXPECT_EQ(run.err, "limvar: I/O error 32.\n") << words[0];
     }
+    // Read once the writer is gone: on Windows its handle shares nothing,
+    // not even with this reader.
+    writer.release();
     EXPECT_EQ(readBytes("Murvik.txt"), kList);
 }
 

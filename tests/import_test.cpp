@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ImportFavorites, AFolderOfUrlFilesIsWalkedInNameOrder) {
     TempDir dir;
-    std::filesystem::create_directories("Favorites/Ссылки");
+    std::filesystem::create_directories(fsPath("Favorites/Ссылки"));
     writeBytes("Favorites/MSN.url", "[DEFAULT]\r\nBASEURL=http://x/\r\n[InternetShortcut]\r\n"
                                     "URL=http://www.msn.com/\r\nIconIndex=0\r\n");
     // Windows writes the ANSI code page; a UTF-8 file with its mark too.
@@ -140,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostileCase{"deep.html", nested(1000000), "nested more than 256 deep"},
         HostileCase{"deep.json", "{\"roots\":" + std::string(1000000, '['), "256 deep"},
-        HostileCase{"nul.html", std::string("<DL><DT><A HREF=\"x\">a\0b</A>", 27), "NUL byte"},
+        // Not "nul.html": on Windows NUL, with any extension, is the null device.
+        HostileCase{"nul-byte.html", std::string("<DL><DT><A HREF=\"x\">a\0b</A>", 27), "NUL byte"},
         HostileCase{"latin1.html", "<DL><DT><A HREF=\"http://x/\">caf\xE9</A></DL>",
                     "line 1: a byte that is no UTF-8"},
         HostileCase{"attr.html",
