@@ -30,26 +30,30 @@ int WSAAPI watchedRecv(SOCKET s, char* buffer, int length, int flags) {
     ReadWatch* watch = current;
     if (!watch)
         return systemRecv(s, buffer, length, flags);
-    // The read waits a step at a time (a receive timeout of the socket's,
-    // which a wait for readiness would not do: that one takes a reset's
-    // error away from the read that follows).
+    // The read waits a step at a time, by a receive timeout on the socket:
+    // under Wine a wait for readiness first (select) takes a reset's error
+    // away from the read that follows.
     DWORD kept = 0;
     int size = sizeof kept;
     getsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<char*>(&kept), &size);
     DWORD step = kStepMilliseconds;
     setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&step), sizeof step);
     int n = SOCKET_ERROR;
+    int error = WSAETIMEDOUT; // what the watch's end says
     while (!(watch->stop && watch->stop->load()) &&
            std::chrono::steady_clock::now() <= watch->deadline) {
         n = systemRecv(s, buffer, length, flags);
-        if (n != SOCKET_ERROR || WSAGetLastError() != WSAETIMEDOUT)
+        error = n == SOCKET_ERROR ? WSAGetLastError() : 0;
+        if (n != SOCKET_ERROR || error != WSAETIMEDOUT)
             break;
     }
-    const int error = WSAGetLastError();
     setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&kept), sizeof kept);
-    if (n == SOCKET_ERROR && (error == WSAETIMEDOUT || error == 0))
+    if (n == SOCKET_ERROR && error == WSAETIMEDOUT)
         return fail(*watch, HttpFailure::Timeout);
-    WSASetLastError(error);
+    if (n == SOCKET_ERROR) {
+        WSASetLastError(error);
+        return n;
+    }
     if (n > 0 && watch->readingHeaders) {
         watch->headerBytes += static_cast<std::size_t>(n);
         if (watch->headerBytes > watch->maxHeaderBytes + kHeaderSlack)
