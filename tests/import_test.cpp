@@ -158,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostileCase{"deep.html", nested(1000000), "nested more than 256 deep"},
         HostileCase{"deep.json", "{\"roots\":" + std::string(1000000, '['), "256 deep"},
-        HostileCase{"zero_byte.html", std::string("<DL><DT><A HREF=\"x\">a\0b</A>", 27),
-                    "NUL byte"},
+        // Not "nul.html": on Windows NUL, with any extension, is the null device.
+        HostileCase{"nul-byte.html", std::string("<DL><DT><A HREF=\"x\">a\0b</A>", 27), "NUL byte"},
         HostileCase{"latin1.html", "<DL><DT><A HREF=\"http://x/\">caf\xE9</A></DL>",
                     "line 1: a byte that is no UTF-8"},
         HostileCase{"attr.html",

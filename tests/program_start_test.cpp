@@ -8,10 +8,12 @@
 #include "platform/process/search_path.h"
 #include "tests/program_fakes.h"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace limvar;
@@ -61,7 +63,12 @@ TEST_F(StartRecorded, TheProgramsOwnFolderComesBeforePath) {
     EXPECT_EQ(findProgram(name), fsName(own));
     EXPECT_TRUE(startProgram(name));
     EXPECT_EQ(started(), fsName(own) + "\n");
-    std::filesystem::remove(own);
+    // Windows keeps the file of a program that runs: the recorder may still
+    // be ending after its record is there, so the copy goes once it can.
+    std::error_code busy;
+    for (int tries = 0; !std::filesystem::remove(own, busy) && busy && tries < 1000; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(std::filesystem::exists(own)) << busy.message();
 }
 
 TEST_F(StartRecorded, NothingFoundNothingStarted) {

@@ -3,13 +3,22 @@
 # Wine through CTest, in a Wine prefix of its own inside that tree, with no
 # X server: Wine's null display driver builds the windows and never shows
 # them. Arguments after the number of jobs go to CTest. Run by root, it
-# runs them as the unprivileged user limvar-ci instead (made when missing):
-# root ignores the read-only attribute under Wine, a user does not, as on
-# Windows.
+# runs them in a network namespace of their own, where only loopback exists
+# and is up (the link care tests ask servers there: nothing leaves the
+# machine, not even a question to the resolver; Wine's server, which makes
+# the sockets, starts in it too), and as the unprivileged user limvar-ci
+# (made when missing): root ignores the read-only attribute under Wine, a
+# user does not, as on Windows. Where no such namespace can be made, the
+# link care tests skip.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 jobs=${2:-2}
 shift $(($# < 2 ? $# : 2))
+
+if [ "$(id -u)" = 0 ] && [ -z "${LIMVAR_OWN_NETWORK:-}" ] && unshare --net true 2>/dev/null; then
+  exec env LIMVAR_OWN_NETWORK=1 unshare --net sh -c 'ip link set lo up && exec "$@"' sh \
+    "$0" "$build" "$jobs" "$@"
+fi
 
 if [ "$(id -u)" = 0 ]; then
   user=limvar-ci

@@ -1,14 +1,19 @@
 // WinHTTP, synchronous, one worker thread per request at once: the workers
 // take the requests in turn; the waiting caller ends a request past its
-// total timeout by closing its handle, which WinHTTP answers at once.
+// total timeout by closing its handle, which WinHTTP answers at once. Under
+// Wine, where it does not, the reads themselves keep to the time and to the
+// bound on the headers (platform/web/wine_reads_win32.h).
 #include "platform/web/http_client.h"
 
 #include "platform/system/wide_text_win32.h"
+#include "platform/web/wine_reads_win32.h"
 
 #include <windows.h>
 #include <winhttp.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -55,6 +60,30 @@ HttpFailure failureOf(DWORD error) {
     }
 }
 
+// A failure in words, for the report.
+std::string wordsOf(HttpFailure failure, std::size_t maxHeaderBytes) {
+    switch (failure) {
+    case HttpFailure::Dns:
+        return "the name does not resolve";
+    case HttpFailure::Refused:
+        return "could not connect";
+    case HttpFailure::Tls:
+        return "the secure connection failed";
+    case HttpFailure::Timeout:
+        return "timed out";
+    case HttpFailure::Reset:
+        return "the connection broke off";
+    case HttpFailure::TooLarge:
+        return "headers over " + std::to_string(maxHeaderBytes / 1024) + " KiB";
+    case HttpFailure::Invalid:
+        return "no HTTP answer";
+    case HttpFailure::None:
+    case HttpFailure::Other:
+        break;
+    }
+    return "failed";
+}
+
 std::string header(HINTERNET request, DWORD which) {
     DWORD size = 0;
     WinHttpQueryHeaders(request, which, WINHTTP_HEADER_NAME_BY_INDEX, nullptr, &size,
@@ -97,6 +126,29 @@ bool holdsNoCase(const std::string& body, std::size_t from, const std::string& n
     return false;
 }
 
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The address a "host:port:address" entry of the options gives for this
+// host and port, or nothing.
+std::wstring resolved(const std::vector<std::string>& entries, const std::wstring& host,
+                      INTERNET_PORT port) {
+    const std::string name = lowerCase(narrow(host.c_str()));
+    for (const std::string& entry : entries) {
+        const std::size_t first = entry.find(':');
+        const std::size_t second = entry.find(':', first + 1);
+        if (first == std::string::npos || second == std::string::npos)
+            continue;
+        if (lowerCase(entry.substr(0, first)) == name &&
+            entry.substr(first + 1, second - first - 1) == std::to_string(port))
+            return widen(entry.substr(second + 1));
+    }
+    return {};
+}
+
 struct Handle {
     HINTERNET h = nullptr;
     ~Handle() {
@@ -120,15 +172,17 @@ struct HttpClient::Impl {
     std::deque<Pending> waiting;
     std::vector<Done> done;
     struct Running {
-        std::uint64_t tag;
-        Clock::time_point deadline;
-        HINTERNET request; // closed by the caller when past its deadline
-        bool timedOut;
+        std::uint64_t tag = 0;
+        HINTERNET request = nullptr; // closed by the caller when past its deadline
+        bool timedOut = false;
+        std::atomic<bool> stop{false}; // the caller gave the request up
+        ReadWatch watch;               // the worker's own
     };
     std::vector<Running*> running;
     std::size_t count = 0; // started, not handed back
     bool ending = false;
     std::vector<std::thread> workers;
+    bool watched = false; // the reads are watched (under Wine)
 
     HttpResponse exchange(const HttpRequest& r, Running& slot) {
         HttpResponse out;
@@ -144,7 +198,13 @@ struct HttpClient::Impl {
         const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
         const std::wstring path = std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength) +
                                   std::wstring(parts.lpszExtraInfo, parts.dwExtraInfoLength);
-        Handle connect{WinHttpConnect(session, host.c_str(), parts.nPort, 0)};
+        // A name the options map is asked for at its address, the name in
+        // the Host header; over https the certificate is then checked
+        // against the address, so that such a mapping never lets a
+        // certificate for another name pass.
+        const std::wstring address = resolved(options.resolve, host, parts.nPort);
+        Handle connect{WinHttpConnect(session, address.empty() ? host.c_str() : address.c_str(),
+                                      parts.nPort, 0)};
         // The request's handle is the slot's: whoever closes it first (this
         // worker at the end, the caller at the deadline) clears it there.
         struct RequestHandle {
@@ -169,16 +229,29 @@ struct HttpClient::Impl {
             std::lock_guard lock(mutex);
             slot.request = request.h;
         }
-        auto failed = [&](DWORD error) {
+        // What a read stopped here, or the caller's deadline, says first.
+        auto failed = [&](HttpFailure failure, std::string why) {
             std::lock_guard lock(mutex);
-            out.failure = slot.timedOut ? HttpFailure::Timeout : failureOf(error);
-            out.detail = slot.timedOut ? "no whole answer within the time"
-                                       : "WinHTTP error " + std::to_string(error);
+            const HttpFailure first = slot.timedOut ? HttpFailure::Timeout : slot.watch.cut;
+            if (first != HttpFailure::None) {
+                failure = first;
+                why.clear();
+            }
+            out.failure = failure;
+            out.detail = wordsOf(failure, options.maxHeaderBytes) + why;
             out.status = 0;
             return out;
         };
+        auto failedWith = [&](DWORD error) {
+            // Wine says this too when the connection ended before a byte
+            // of an answer came, as a reset it races with may end it.
+            if (error == ERROR_WINHTTP_INVALID_SERVER_RESPONSE && watched &&
+                slot.watch.headerBytes == 0)
+                return failed(HttpFailure::Reset, ": closed before an answer");
+            return failed(failureOf(error), " (WinHTTP error " + std::to_string(error) + ")");
+        };
         if (!request.h)
-            return failed(GetLastError());
+            return failedWith(GetLastError());
         DWORD redirects = WINHTTP_DISABLE_REDIRECTS;
         WinHttpSetOption(request.h, WINHTTP_OPTION_DISABLE_FEATURE, &redirects, sizeof redirects);
         DWORD headerBytes = static_cast<DWORD>(options.maxHeaderBytes);
@@ -188,10 +261,30 @@ struct HttpClient::Impl {
         WinHttpSetOption(request.h, WINHTTP_OPTION_DECOMPRESSION, &decompress, sizeof decompress);
         WinHttpSetTimeouts(request.h, r.connectTimeoutMs, r.connectTimeoutMs, r.totalTimeoutMs,
                            r.totalTimeoutMs);
-        if (!WinHttpSendRequest(request.h, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
-                                WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-            !WinHttpReceiveResponse(request.h, nullptr))
-            return failed(GetLastError());
+        // The wait for the headers has a timeout of its own.
+        DWORD responseTimeout = static_cast<DWORD>(r.totalTimeoutMs);
+        WinHttpSetOption(request.h, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseTimeout,
+                         sizeof responseTimeout);
+        if (!address.empty()) {
+            const bool usualPort = parts.nPort == (parts.nScheme == INTERNET_SCHEME_HTTPS
+                                                       ? INTERNET_DEFAULT_HTTPS_PORT
+                                                       : INTERNET_DEFAULT_HTTP_PORT);
+            const std::wstring hostHeader =
+                L"Host: " + host + (usualPort ? L"" : L":" + std::to_wstring(parts.nPort));
+            WinHttpAddRequestHeaders(request.h, hostHeader.c_str(), static_cast<DWORD>(-1),
+                                     WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE);
+        }
+        // Wine reads the headers while it sends the request.
+        slot.watch.readingHeaders = true;
+        const bool answered = WinHttpSendRequest(request.h, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+                                                 WINHTTP_NO_REQUEST_DATA, 0, 0, 0) &&
+                              WinHttpReceiveResponse(request.h, nullptr);
+        const DWORD error = answered ? 0 : GetLastError();
+        slot.watch.readingHeaders = false;
+        // A read that the watch made to fail may leave WinHTTP with the
+        // headers read so far, as if they were all.
+        if (!answered || slot.watch.cut != HttpFailure::None)
+            return failedWith(error);
         DWORD status = 0;
         DWORD size = sizeof status;
         WinHttpQueryHeaders(request.h, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
@@ -202,16 +295,27 @@ struct HttpClient::Impl {
         out.contentType = header(request.h, WINHTTP_QUERY_CONTENT_TYPE);
         if (r.head)
             return out;
-        char buffer[16384];
+        // What has come, as it comes: each read waits for no more than is
+        // there, and the total time is kept between two reads.
+        std::string buffer(r.maxBody + 1, '\0');
         for (;;) {
-            DWORD n = 0;
+            if (Clock::now() > slot.watch.deadline)
+                return failed(HttpFailure::Timeout, "");
+            DWORD available = 0;
+            if (!WinHttpQueryDataAvailable(request.h, &available))
+                return failedWith(GetLastError());
+            if (available == 0)
+                break;
             const std::size_t room = r.maxBody - out.body.size();
-            if (!WinHttpReadData(request.h, buffer, sizeof buffer, &n))
-                return failed(GetLastError());
+            DWORD n = 0;
+            if (!WinHttpReadData(request.h, buffer.data(),
+                                 static_cast<DWORD>(std::min<std::size_t>(available, room + 1)),
+                                 &n))
+                return failedWith(GetLastError());
             if (n == 0)
                 break;
             const std::size_t before = out.body.size();
-            out.body.append(buffer, std::min<std::size_t>(n, room));
+            out.body.append(buffer.data(), std::min<std::size_t>(n, room));
             if (n > room || holdsNoCase(out.body, before, r.stopAfter)) {
                 out.bodyCut = true;
                 break;
@@ -228,11 +332,17 @@ struct HttpClient::Impl {
                 return;
             Pending p = std::move(waiting.front());
             waiting.pop_front();
-            Running slot{p.tag, Clock::now() + std::chrono::milliseconds(p.request.totalTimeoutMs),
-                         nullptr, false};
+            Running slot;
+            slot.tag = p.tag;
+            slot.watch.deadline =
+                Clock::now() + std::chrono::milliseconds(p.request.totalTimeoutMs);
+            slot.watch.stop = &slot.stop;
+            slot.watch.maxHeaderBytes = options.maxHeaderBytes;
             running.push_back(&slot);
             lock.unlock();
+            setReadWatch(&slot.watch);
             HttpResponse response = exchange(p.request, slot);
+            setReadWatch(nullptr);
             lock.lock();
             running.erase(std::find(running.begin(), running.end(), &slot));
             done.push_back({p.tag, std::move(response)});
@@ -243,6 +353,7 @@ struct HttpClient::Impl {
 
 HttpClient::HttpClient(HttpOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
+    impl_->watched = watchWinHttpReads();
     impl_->session =
         WinHttpOpen(widen(impl_->options.userAgent).c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
                     WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
@@ -256,9 +367,11 @@ HttpClient::~HttpClient() {
     {
         std::lock_guard lock(impl_->mutex);
         impl_->ending = true;
-        for (Impl::Running* r : impl_->running)
+        for (Impl::Running* r : impl_->running) {
             if (r->request)
                 WinHttpCloseHandle(r->request), r->request = nullptr;
+            r->stop = true;
+        }
     }
     impl_->wake.notify_all();
     for (std::thread& t : impl_->workers)
@@ -287,7 +400,7 @@ std::vector<HttpClient::Done> HttpClient::wait(int timeoutMs) {
     // Past its total time a request is ended by closing its handle.
     const auto now = Clock::now();
     for (Impl::Running* r : impl_->running)
-        if (r->request && now > r->deadline && !r->timedOut) {
+        if (r->request && now > r->watch.deadline && !r->timedOut) {
             r->timedOut = true;
             WinHttpCloseHandle(r->request);
             r->request = nullptr;

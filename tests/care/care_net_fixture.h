@@ -14,6 +14,12 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <psapi.h>
+#else
+#include <sys/resource.h>
+#endif
+
 // The hosts: 127.0.0.2 the plain server of most cases, 127.0.0.4 the
 // self-signed TLS one, 127.0.0.5 a closed port, 127.0.0.10-29 twenty more
 // plain servers for the limits.
@@ -57,7 +63,21 @@ inline limvar::CheckOptions testCheckOptions() {
     return o;
 }
 
-// The report's lines by file line number: status and the rest.
+// The most memory the test's process has held at once, in KiB.
+inline long peakResidentKiB() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+#else
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+#endif
+}
+
+// The report's lines by file line number: status and the rest. A console
+// program's output on Windows ends its lines with CR LF.
 struct ReportRow {
     std::string status;
     std::string address;
@@ -69,6 +89,8 @@ inline std::map<long long, ReportRow> reportRows(const std::string& out) {
     std::istringstream in(out);
     std::string line;
     while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         std::istringstream fields(line);
         ReportRow row;
         long long number = 0;

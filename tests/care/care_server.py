@@ -6,11 +6,23 @@ care_server.py CERT KEY TLS_ADDRESS:PORT ADDRESS:PORT...
 Serves every case the tests ask for by its path (see route()), plain HTTP on
 each ADDRESS:PORT and HTTPS with the self-signed CERT on TLS_ADDRESS:PORT.
 Prints "ready" once every socket listens, then serves until killed.
+
+care_server.py --control ADDRESS:PORT CERT KEY
+
+Starts the servers for a test that cannot start a program of this system
+itself (the Windows tests under Wine): prints "control PORT" once it listens
+on ADDRESS:PORT (port 0: one the system picks), then takes one connection
+at a time. "start TLS_ADDRESS:PORT ADDRESS:PORT..." starts the servers as
+above, in a process of their own (each test gets servers that have seen no
+request), and answers "ready" once they listen; "stop", or the connection's
+end, stops them, and "stopped" comes once they are gone.
 """
 import http.server
+import signal
 import socket
 import ssl
 import struct
+import subprocess
 import sys
 import threading
 import time
@@ -221,7 +233,41 @@ def serve(address, tls=None):
     threading.Thread(target=server.serve_forever, daemon=True).start()
 
 
+def control(address, cert, key):
+    servers = None
+
+    def end(*_):  # killed: the servers too
+        if servers:
+            servers.terminate()
+        sys.exit(0)
+
+    signal.signal(signal.SIGTERM, end)
+    host, port = address.rsplit(":", 1)
+    listener = socket.create_server((host, int(port)))
+    print("control %d" % listener.getsockname()[1], flush=True)
+    while True:
+        connection, _ = listener.accept()
+        with connection, connection.makefile("rwb", buffering=0) as stream:
+            words = stream.readline().decode().split()
+            if len(words) < 2 or words[0] != "start":
+                stream.write(b"unknown\n")
+                continue
+            servers = subprocess.Popen([sys.executable, __file__, cert, key] + words[1:],
+                                       stdout=subprocess.PIPE)
+            ready = servers.stdout.readline().startswith(b"ready")
+            stream.write(b"ready\n" if ready else b"failed\n")
+            if ready:
+                stream.readline()  # "stop", or the end
+            servers.terminate()
+            servers.wait()
+            servers.stdout.close()
+            servers = None
+            stream.write(b"stopped\n")
+
+
 def main():
+    if sys.argv[1] == "--control":
+        return control(*sys.argv[2:5])
     cert, key, tls_address = sys.argv[1:4]
     serve(tls_address, (cert, key))
     for address in sys.argv[4:]:

@@ -1,10 +1,24 @@
 // The link care tests' web servers (care_server.py), started on loopback
 // addresses inside the test's own network namespace, and the check that the
-// test runs in one.
+// test runs in one. A Windows test under Wine cannot start a program of
+// the Linux side: it asks care_server.py's control mode for its servers
+// (tests/care/with_care_servers.sh), which then makes the certificate too.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <iphlpapi.h> // after winsock2.h, whose types it uses
+
+#include <cstdlib>
+#else
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -14,15 +28,28 @@
 #include <net/if.h>
 #include <poll.h>
 #include <spawn.h>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 extern char** environ;
+#endif
 
 // True when the only network interface is loopback: the test runs in a
-// namespace of its own (tests/care/in_net_namespace.sh).
+// namespace of its own (tests/care/in_net_namespace.sh, and for the Windows
+// tests tests/wine_ctest.sh, where Wine lists the namespace's interfaces).
+#ifdef _WIN32
+inline bool onlyLoopback() {
+    ULONG size = 1 << 16;
+    std::vector<char> buffer(size);
+    auto* list = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data());
+    if (GetAdaptersAddresses(AF_UNSPEC, 0, nullptr, list, &size) != NO_ERROR)
+        return false;
+    for (IP_ADAPTER_ADDRESSES* a = list; a; a = a->Next)
+        if (a->IfType != IF_TYPE_SOFTWARE_LOOPBACK)
+            return false;
+    return true;
+}
+#else
 inline bool onlyLoopback() {
     struct if_nameindex* names = if_nameindex();
     if (!names)
@@ -34,15 +61,80 @@ inline bool onlyLoopback() {
     if_freenameindex(names);
     return only;
 }
+#endif
 
 #define REQUIRE_OWN_NETWORK()                                                                      \
     do {                                                                                           \
         if (!onlyLoopback())                                                                       \
             GTEST_SKIP() << "not in a network namespace of its own: run through "                  \
-                            "tests/care/in_net_namespace.sh";                                      \
+                            "tests/care/in_net_namespace.sh (the Windows tests: "                  \
+                            "tests/wine_ctest.sh as root)";                                        \
     } while (0)
 
 // The servers of care_server.py, until the object goes.
+#ifdef _WIN32
+class LoopbackServers {
+public:
+    // tls: the address:port of the self-signed HTTPS server; plain: the
+    // others. The certificate is the control server's.
+    LoopbackServers(const std::string&, const std::string& tls,
+                    const std::vector<std::string>& plain) {
+        const char* control = std::getenv("LIMVAR_CARE_CONTROL");
+        if (!control)
+            throw std::runtime_error("no LIMVAR_CARE_CONTROL: run through "
+                                     "tests/care/with_care_servers.sh");
+        const std::string address(control);
+        WSADATA data;
+        if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
+            throw std::runtime_error("Winsock");
+        addrinfo hints{};
+        hints.ai_family = AF_INET;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        const std::size_t colon = address.rfind(':');
+        if (getaddrinfo(address.substr(0, colon).c_str(), address.substr(colon + 1).c_str(), &hints,
+                        &found) != 0)
+            throw std::runtime_error("the control server's address: " + address);
+        socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        const bool connected =
+            socket_ != INVALID_SOCKET &&
+            connect(socket_, found->ai_addr, static_cast<int>(found->ai_addrlen)) == 0;
+        freeaddrinfo(found);
+        if (!connected)
+            throw std::runtime_error("the control server does not answer at " + address);
+        std::string start = "start " + tls;
+        for (const std::string& p : plain)
+            start += " " + p;
+        send(start + "\n");
+        if (line() != "ready")
+            throw std::runtime_error("the test servers did not start");
+    }
+    ~LoopbackServers() {
+        // Gone once the control server says so: the next test's servers
+        // take the same addresses.
+        send("stop\n");
+        line();
+        closesocket(socket_);
+        WSACleanup();
+    }
+    LoopbackServers(const LoopbackServers&) = delete;
+    LoopbackServers& operator=(const LoopbackServers&) = delete;
+
+private:
+    void send(const std::string& text) {
+        ::send(socket_, text.data(), static_cast<int>(text.size()), 0);
+    }
+    std::string line() {
+        std::string text;
+        char c = 0;
+        while (recv(socket_, &c, 1, 0) == 1 && c != '\n')
+            text += c;
+        return text;
+    }
+
+    SOCKET socket_ = INVALID_SOCKET;
+};
+#else
 class LoopbackServers {
 public:
     // tls: the address:port of the self-signed HTTPS server; plain: the
@@ -111,3 +203,4 @@ private:
     pid_t pid_ = 0;
     int ready_ = -1;
 };
+#endif

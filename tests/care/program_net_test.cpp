@@ -5,16 +5,115 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#ifdef _WIN32
+#include "platform/system/wide_text_win32.h"
+#else
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
 // The program started with these arguments in the current folder, its
-// standard output read through a pipe.
+// standard output read through a pipe, its input empty.
+#ifdef _WIN32
+// On Windows in a console of its own, so that a Ctrl-C can be sent to it
+// alone.
+class Program {
+public:
+    explicit Program(const std::vector<std::string>& args) {
+        std::wstring line = L"\"" + limvar::widen(LIMVAR_PROGRAM) + L"\"";
+        for (const std::string& a : args)
+            line += L" \"" + limvar::widen(a) + L"\"";
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        HANDLE write = nullptr;
+        if (!CreatePipe(&out_, &write, &inherited, 0))
+            throw std::runtime_error("pipe");
+        SetHandleInformation(out_, HANDLE_FLAG_INHERIT, 0);
+        HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     &inherited, OPEN_EXISTING, 0, nullptr);
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdInput = nothing;
+        si.hStdOutput = write;
+        si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+        PROCESS_INFORMATION pi{};
+        const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                                            CREATE_NEW_CONSOLE, nullptr, nullptr, &si, &pi);
+        CloseHandle(write);
+        CloseHandle(nothing);
+        if (!started)
+            throw std::runtime_error("the program could not be started");
+        CloseHandle(pi.hThread);
+        process_ = pi.hProcess;
+        id_ = pi.dwProcessId;
+    }
+    ~Program() {
+        if (process_) {
+            TerminateProcess(process_, 9);
+            WaitForSingleObject(process_, INFINITE);
+            CloseHandle(process_);
+        }
+        CloseHandle(out_);
+    }
+    // Reads until the output holds text (or ends); what was read so far.
+    const std::string& readUntil(const std::string& text) {
+        while (output_.find(text) == std::string::npos && readSome()) {
+        }
+        return output_;
+    }
+    // Ctrl-C in the program's console, as a user presses it there: this
+    // process joins that console for the moment it takes, ignoring the
+    // event itself until the program has ended (finish()).
+    void interrupt() {
+        FreeConsole();
+        if (!AttachConsole(id_))
+            throw std::runtime_error("cannot join the program's console");
+        SetConsoleCtrlHandler(nullptr, TRUE);
+        interrupted_ = true;
+        const BOOL sent = GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+        FreeConsole();
+        if (!sent)
+            throw std::runtime_error("Ctrl-C could not be sent");
+    }
+    // Reads to the end and waits for the exit status.
+    int finish() {
+        while (readSome()) {
+        }
+        WaitForSingleObject(process_, INFINITE);
+        DWORD status = 0;
+        GetExitCodeProcess(process_, &status);
+        CloseHandle(process_);
+        process_ = nullptr;
+        if (interrupted_)
+            SetConsoleCtrlHandler(nullptr, FALSE);
+        return static_cast<int>(status);
+    }
+    const std::string& output() const { return output_; }
+
+private:
+    bool readSome() {
+        char buffer[4096];
+        DWORD n = 0;
+        if (!ReadFile(out_, buffer, sizeof buffer, &n, nullptr) || n == 0)
+            return false;
+        output_.append(buffer, n);
+        return true;
+    }
+    HANDLE process_ = nullptr;
+    DWORD id_ = 0;
+    HANDLE out_ = nullptr;
+    bool interrupted_ = false;
+    std::string output_;
+};
+#else
 class Program {
 public:
     explicit Program(std::vector<std::string> args) {
@@ -50,7 +149,8 @@ public:
         }
         return output_;
     }
-    void signal(int sig) { kill(pid_, sig); }
+    // Ctrl-C, as the terminal sends it: SIGINT.
+    void interrupt() { kill(pid_, SIGINT); }
     // Reads to the end and waits for the exit status.
     int finish() {
         while (readSome()) {
@@ -75,6 +175,7 @@ private:
     int out_ = -1;
     std::string output_;
 };
+#endif
 
 class ProgramCheck : public ServersTest {};
 
@@ -96,7 +197,7 @@ TEST_F(ProgramCheck, CtrlCStopsCleanlyAndResumeGoesOn) {
     Program first({"check", "--timeout", "5"});
     // Stopped once the first answers are in, the rest under way.
     first.readUntil("OK ");
-    first.signal(SIGINT);
+    first.interrupt();
     EXPECT_EQ(first.finish(), 130) << first.output();
     EXPECT_NE(first.output().find("`limvar check --resume` goes on from there"), std::string::npos)
         << first.output();

@@ -5,10 +5,9 @@
 #include "care/titles_command.h"
 #include "links/codepage.h"
 #include "tests/care/care_net_fixture.h"
+#include "tests/wine.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
 
 using namespace limvar;
 
@@ -57,9 +56,7 @@ public:
         run_ = new SuiteRun(list, [&](std::ostream& out, std::ostream& err) {
             return runTitles(options, out, err);
         });
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        maxResidentKiB_ = usage.ru_maxrss;
+        maxResidentKiB_ = peakResidentKiB();
     }
     static void TearDownTestSuite() { delete run_; }
 
@@ -82,11 +79,18 @@ TEST_P(TitleCases, ProposesTheTitleOrSaysWhyNot) {
     ASSERT_TRUE(run_->rows.count(line)) << run_->ran.out << run_->ran.err;
     const ReportRow& row = run_->rows.at(line);
     EXPECT_EQ(row.status, GetParam().status) << row.detail;
+    std::string text = GetParam().text;
+    // Wine's WinHTTP does not undo a content encoding (it asks for none and
+    // hands on the compressed bytes): the bomb comes at the pace the server
+    // compresses it, and the request's time runs out before 256 KiB have
+    // come. Bounded all the same, and the reason says so.
+    if (underWine() && std::string(GetParam().name) == "gzip_bomb")
+        text = "TIMEOUT timed out";
     if (std::string(GetParam().status) == "TITLE" &&
         std::string(GetParam().name) != "latin2_letters_the_list_lacks")
-        EXPECT_EQ(row.detail, GetParam().text);
+        EXPECT_EQ(row.detail, text);
     else
-        EXPECT_NE(row.detail.find(GetParam().text), std::string::npos) << row.detail;
+        EXPECT_NE(row.detail.find(text), std::string::npos) << row.detail;
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, TitleCases, testing::ValuesIn(titleCases()),
