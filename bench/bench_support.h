@@ -5,6 +5,7 @@
 #include "platform/system/beep.h"
 #include "qt/error_dialog.h"
 #include "qt/main_window.h"
+#include "tests/design_names.h"
 #include "tests/temp_dir.h"
 
 #include <memory>

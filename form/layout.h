@@ -170,6 +170,8 @@ template <class Id, class T> class ById {
 public:
     T& operator[](Id id) { return items_[indexOf(id)]; }
     const T& operator[](Id id) const { return items_[indexOf(id)]; }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
 
 private:
     std::array<T, kCount<Id>> items_{};

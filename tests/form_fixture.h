@@ -8,6 +8,7 @@
 // actions send to its native controls.
 #pragma once
 
+#include "tests/design_names.h"
 #include "tests/temp_dir.h"
 
 #include <gmock/gmock.h>

@@ -34,13 +34,13 @@ QtForm1& GuiTest::startForm(const std::string& arguments) {
 
 std::vector<std::string> GuiTest::listLines() const {
     std::vector<std::string> lines;
-    for (int i = 0; i < form_->ListBox1->Count(); ++i)
-        lines.emplace_back(form_->ListBox1->Line(i));
+    for (int i = 0; i < form_->get<ListBox1>().Count(); ++i)
+        lines.emplace_back(form_->get<ListBox1>().Line(i));
     return lines;
 }
 
 void GuiTest::clickLine(int index) {
-    QtListBox* list = form_->ListBox1;
+    QtListBox* list = &form_->get<ListBox1>();
     list->scrollTo(list->links()->index(index));
     const QRect r = list->visualRect(list->links()->index(index));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());

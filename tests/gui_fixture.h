@@ -6,6 +6,7 @@
 #include "qt/controls.h"
 #include "qt/list_box.h"
 #include "qt/main_window.h"
+#include "tests/design_names.h"
 #include "tests/temp_dir.h"
 
 #include <QLineEdit>
@@ -30,10 +31,10 @@ protected:
     // Clicks on a line, or a button, as the user would.
     void clickLine(int index);
     static void press(QPushButton* button);
-    QString label1() const { return form_->Label1->text(); }
-    QString label2() const { return form_->Label2->text(); }
+    QString label1() const { return form_->get<Label1>().text(); }
+    QString label2() const { return form_->get<Label2>().text(); }
     // The whole text of the address box.
-    QString edit1() const { return form_->Edit1->address(); }
+    QString edit1() const { return form_->get<Edit1>().address(); }
 
     static int beeps;
     static QStringList errors; // the texts the error box would have shown

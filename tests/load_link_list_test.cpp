@@ -11,7 +11,7 @@ TEST_F(FormTest, NoListFileCreatesAnEmptyOne) {
     startForm();
     EXPECT_TRUE(std::filesystem::is_regular_file("Murvik.txt"));
     EXPECT_EQ(readBytes("Murvik.txt"), "");
-    EXPECT_EQ(form().ListBox1.Count(), 0);
+    EXPECT_EQ(form().get<ListBox1>().Count(), 0);
     EXPECT_EQ(label1(), "");
     EXPECT_EQ(label2(), countText(0));
     EXPECT_TRUE(errors().empty());
@@ -38,8 +38,8 @@ TEST_F(FormTest, TheLimitShowsTheFirst50001LinesWithAMessage) {
             data += "line" + std::to_string(i) + "\r\n";
         writeBytes("Murvik.txt", data);
         startForm();
-        EXPECT_EQ(form().ListBox1.Count(), 50001) << total;
-        EXPECT_EQ(form().ListBox1.Line(50000), "line50000");
+        EXPECT_EQ(form().get<ListBox1>().Count(), 50001) << total;
+        EXPECT_EQ(form().get<ListBox1>().Line(50000), "line50000");
         EXPECT_EQ(label1(), "Показано не всё!");
         EXPECT_EQ(label2(), countText(50001));
     }
@@ -48,8 +48,8 @@ TEST_F(FormTest, TheLimitShowsTheFirst50001LinesWithAMessage) {
 TEST_F(FormTest, AnEmptyFileLeavesTheStatusLineAsItWas) {
     writeBytes("Murvik.txt", "");
     startForm();
-    form().Label1.SetCaption(u"kept");
-    press(form().Button6);
+    form().get<Label1>().SetCaption(u"kept");
+    press(form().get<Button6>());
     EXPECT_EQ(label1(), "kept");
     EXPECT_EQ(label2(), countText(0));
 }
@@ -60,10 +60,10 @@ TEST_F(FormTest, AFileLockedByAWriterIsError32AndLosesNothing) {
     ASSERT_TRUE(writer.held());
     startForm();
     EXPECT_THAT(errors(), ElementsAre("I/O error 32."));
-    EXPECT_EQ(form().ListBox1.Count(), 0);
+    EXPECT_EQ(form().get<ListBox1>().Count(), 0);
     EXPECT_EQ(label2(), "");
     writer.release();
-    press(form().Button6);
+    press(form().get<Button6>());
     EXPECT_THAT(listLines(), ElementsAre("a", "b"));
     EXPECT_EQ(readBytes("Murvik.txt"), "a\r\nb\r\n");
 }
@@ -72,5 +72,5 @@ TEST_F(FormTest, ADirectoryNamedLikeTheListFileIsReported) {
     std::filesystem::create_directory("Murvik.txt");
     startForm();
     EXPECT_THAT(errors(), ElementsAre("File access denied."));
-    EXPECT_EQ(form().ListBox1.Count(), 0);
+    EXPECT_EQ(form().get<ListBox1>().Count(), 0);
 }
