@@ -2,7 +2,6 @@
 
 #include "form/layout.h"
 #include "form/texts.h"
-#include "platform/system/beep.h"
 #include "qt/accel_label.h"
 #include "qt/accessible_names.h"
 #include "qt/controls.h"
@@ -72,7 +71,7 @@ void QtForm1::Close() {
 }
 
 void QtForm1::Beep() {
-    limvar::beep();
+    QApplication::beep();
 }
 
 void QtForm1::ShowErrorBox(std::u16string_view text) {

@@ -1,18 +1,14 @@
 #include "tests/gui_fixture.h"
 
-#include "platform/system/beep.h"
 #include "platform/system/clock.h"
 #include "qt/error_dialog.h"
 
 #include <QTest>
 
-int GuiTest::beeps = 0;
 QStringList GuiTest::errors;
 
 void GuiTest::SetUp() {
-    beeps = 0;
     errors.clear();
-    limvar::setBeepHook([] { ++beeps; });
     setErrorSink([](const QString& text) { errors << text; });
     // An ordinary day: no greeting.
     limvar::setFixedLocalTime(limvar::LocalTime{2026, 3, 4, 3, 12, 0, 0});
@@ -21,13 +17,12 @@ void GuiTest::SetUp() {
 void GuiTest::TearDown() {
     form_.reset();
     setErrorSink({});
-    limvar::setBeepHook(nullptr);
     limvar::setFixedLocalTime(std::nullopt);
 }
 
 QtForm1& GuiTest::startForm(const std::string& arguments) {
     form_.reset();
-    form_ = std::make_unique<QtForm1>(arguments);
+    form_ = std::make_unique<CountedBeeps<QtForm1>>(arguments);
     form_->showCentred();
     return *form_;
 }

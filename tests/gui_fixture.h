@@ -6,6 +6,7 @@
 #include "qt/controls.h"
 #include "qt/list_box.h"
 #include "qt/main_window.h"
+#include "tests/counted_beeps.h"
 #include "tests/design_names.h"
 #include "tests/temp_dir.h"
 
@@ -36,13 +37,13 @@ protected:
     // The whole text of the address box.
     QString edit1() const { return form_->get<Edit1>().address(); }
 
-    static int beeps;
+    int beeps() const { return form_->beeps; }
     static QStringList errors; // the texts the error box would have shown
 
     TempDir dir;
 
 private:
-    std::unique_ptr<QtForm1> form_;
+    std::unique_ptr<CountedBeeps<QtForm1>> form_;
 };
 
 // "Ссылок: N"

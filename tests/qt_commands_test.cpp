@@ -47,7 +47,7 @@ TEST_F(GuiTest, AnUnstorableTextIsRefusedWithABeep) {
     startForm();
     form().get<Edit1>().setText("中文");
     press(&form().get<Button3>());
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(label1(), "Эти символы нельзя сохранить в файле!");
     EXPECT_EQ(readBytes("Murvik.txt"), "a\r\n");
 }

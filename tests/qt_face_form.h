@@ -1,16 +1,17 @@
 // The Qt face's real window as the form's tests see it: QtForm1, shown on
-// Qt's offscreen platform.
+// Qt's offscreen platform, its beeps counted.
 #pragma once
 
 #include "qt/accel_label.h"
 #include "qt/controls.h"
 #include "qt/list_box.h"
 #include "qt/main_window.h"
+#include "tests/counted_beeps.h"
 
 #include <memory>
 #include <string>
 
-class QtFaceForm : public QtForm1 {
+class QtFaceForm : public CountedBeeps<QtForm1> {
 public:
     // Builds the window as the program does (FormCreate runs, an error box
     // included) and shows it.

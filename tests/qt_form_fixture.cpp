@@ -5,7 +5,6 @@
 // error box is the real QMessageBox: a watcher reads its title and text
 // when it is shown, and presses OK.
 #include "links/codepage.h"
-#include "platform/system/beep.h"
 #include "qt/qt_text.h"
 #include "qt/shown_text.h"
 #include "tests/form_fixture.h"
@@ -22,8 +21,6 @@
 #include <QTimer>
 
 namespace {
-
-int beepCount = 0;
 
 struct ShownBox {
     QString title, text;
@@ -57,7 +54,7 @@ std::string utf8Of(const QString& text) {
 
 } // namespace
 
-QtFaceForm::QtFaceForm(std::string arguments) : QtForm1(std::move(arguments)) {
+QtFaceForm::QtFaceForm(std::string arguments) : CountedBeeps(std::move(arguments)) {
     LinkListModel* model = get<ListBox1>().links();
     QObject::connect(model, &QAbstractItemModel::modelReset, model, [] { ++contentChanges; });
     QObject::connect(model, &QAbstractItemModel::rowsInserted, model, [] { ++contentChanges; });
@@ -68,9 +65,7 @@ QtFaceForm::QtFaceForm(std::string arguments) : QtForm1(std::move(arguments)) {
 }
 
 void FormTest::setUpFace() {
-    beepCount = 0;
     contentChanges = 0;
-    limvar::setBeepHook([] { ++beepCount; });
     shownBoxes.clear();
     watcher = new BoxWatcher;
     qApp->installEventFilter(watcher);
@@ -80,7 +75,6 @@ void FormTest::tearDownFace() {
     qApp->removeEventFilter(watcher);
     delete watcher;
     watcher = nullptr;
-    limvar::setBeepHook(nullptr);
     for (const ShownBox& box : shownBoxes) {
         EXPECT_EQ(utf8Of(box.title), "Лимварь") << "the error box's title";
         EXPECT_EQ(box.icon, QMessageBox::Critical) << "the error box's icon";
@@ -253,7 +247,7 @@ TColor FormTest::listTextColour() const {
 }
 
 int& FormTest::beeps() {
-    return beepCount;
+    return form_->beeps;
 }
 
 std::vector<std::string> FormTest::errors() const {

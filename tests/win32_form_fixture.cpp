@@ -5,14 +5,11 @@
 // they hold. The error box is the real MessageBoxW: a hook on the test's
 // thread reads its title and text when it opens, and presses OK.
 #include "links/codepage.h"
-#include "platform/system/beep.h"
 #include "tests/form_fixture.h"
 
 #include <cstring>
 
 namespace {
-
-int beepCount = 0;
 
 struct ShownBox {
     std::u16string title, text;
@@ -57,8 +54,6 @@ std::string utf8Of(HWND control) {
 } // namespace
 
 void FormTest::setUpFace() {
-    beepCount = 0;
-    limvar::setBeepHook([] { ++beepCount; });
     shownBoxes.clear();
     boxHook = SetWindowsHookExW(WH_CALLWNDPROCRET, watchBoxes, nullptr, GetCurrentThreadId());
     ASSERT_TRUE(boxHook);
@@ -68,7 +63,6 @@ void FormTest::tearDownFace() {
     if (boxHook)
         UnhookWindowsHookEx(boxHook);
     boxHook = nullptr;
-    limvar::setBeepHook(nullptr);
     for (const ShownBox& box : shownBoxes)
         EXPECT_EQ(limvar::utf16ToUtf8(box.title), "Лимварь") << "the error box's title";
     if (clipboardLock_) {
@@ -177,7 +171,7 @@ std::string FormTest::caption() const {
 }
 
 int& FormTest::beeps() {
-    return beepCount;
+    return form_->beeps;
 }
 
 std::vector<std::string> FormTest::errors() const {

@@ -27,7 +27,6 @@
 #include "links/codepage.h"
 #include "links/list_file.h"
 #include "platform/files/file_access.h"
-#include "platform/system/beep.h"
 #include "platform/system/end_signals.h"
 #include "tests/design_names.h"
 #include "tests/memory_form.h"

@@ -1,7 +1,6 @@
 #include "win32/main_window.h"
 
 #include "form/texts.h"
-#include "platform/system/beep.h"
 #include "win32/app_icon.h"
 
 #include <commctrl.h>
@@ -298,7 +297,7 @@ void Win32Form1::Close() {
 }
 
 void Win32Form1::Beep() {
-    limvar::beep(); // MessageBeep(0)
+    MessageBeep(0);
 }
 
 void Win32Form1::ShowErrorBox(std::u16string_view text) {
