@@ -8,8 +8,10 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -19,7 +21,35 @@ void typeText(QLineEdit* box, const QString& text) {
         QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
+void appendElsewhere(const std::string& bytes) {
+    std::ofstream("Murvik.txt", std::ios::binary | std::ios::app) << bytes;
+}
+
 } // namespace
+
+// The view over the list lays its rows out anew once for each new content.
+TEST_F(GuiTest, EachReloadIsOneResetOfTheListsModel) {
+    writeBytes("Murvik.txt", "a A\r\nb B\r\nab AB\r\n");
+    startForm();
+    QSignalSpy resets(form().get<ListBox1>().links(), &QAbstractItemModel::modelReset);
+    press(&form().get<Button6>()); // "Показать Все"
+    EXPECT_EQ(resets.count(), 1);
+    form().get<Edit1>().setText("b");
+    press(&form().get<Button5>()); // "Фильтр"
+    EXPECT_EQ(resets.count(), 2);
+    clickLine(0);
+    press(&form().get<Button8>()); // a delete in a filter's result filters anew
+    EXPECT_EQ(resets.count(), 3);
+    EXPECT_THAT(listLines(), ::testing::ElementsAre("ab AB"));
+    press(&form().get<Button6>());
+    EXPECT_EQ(resets.count(), 4);
+    appendElsewhere("c C\r\n");
+    clickLine(0);
+    press(&form().get<Button8>()); // a file changed elsewhere is read again
+    EXPECT_EQ(resets.count(), 5);
+    EXPECT_THAT(listLines(), ::testing::ElementsAre("ab AB", "c C"));
+    EXPECT_TRUE(errors.isEmpty());
+}
 
 TEST_F(GuiTest, TypedCyrillicCapitalsFilterTheList) {
     writeBytes("Murvik.txt", "http://Example.org/Page \xCC\xEE\xE9 \xD1\xE0\xE9\xF2\r\nother\r\n");

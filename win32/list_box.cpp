@@ -24,6 +24,7 @@ void Win32ListBox::Clear() {
 
 void Win32ListBox::Assign(limvar::LinkRows rows) {
     SendMessageW(hwnd, LB_RESETCONTENT, 0, 0);
+    rows_.clear();
     if (SendMessageW(hwnd, LB_SETCOUNT, rows.size(), 0) == LB_ERRSPACE)
         throw std::runtime_error("Unable to insert a line");
     rows_ = std::move(rows);
