@@ -83,7 +83,6 @@ public:
     // What the list control reports as its number of selected lines: -1 for
     // a list that allows one selected line at most.
     int SelCount() const { return -1; }
-    virtual void Repaint() = 0;
     virtual void SetColor(TColor background) = 0;
     virtual void SetFontColor(TColor text) = 0;
 };

@@ -23,14 +23,12 @@ public:
     const limvar::LinkRows& Rows() const override { return rows_; }
     int ItemIndex() const override { return selected_; }
     void SetItemIndex(int index) override;
-    void Repaint() override { ++repaints; }
     void SetColor(TColor background) override { color = background; }
     void SetFontColor(TColor text) override { fontColor = text; }
 
     std::optional<TColor> color;     // nothing: the face's own (clInfoBk)
     std::optional<TColor> fontColor; // nothing: the face's own (clWindowText)
-    int repaints = 0;
-    int updates = 0; // changes of the content
+    int updates = 0;                 // changes of the content
 
 private:
     limvar::LinkRows rows_;

@@ -21,6 +21,19 @@ void typeText(QLineEdit* box, const QString& text) {
         QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
+// Counts the paint events a widget gets.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 void appendElsewhere(const std::string& bytes) {
     std::ofstream("Murvik.txt", std::ios::binary | std::ios::app) << bytes;
 }
@@ -48,6 +61,26 @@ TEST_F(GuiTest, EachReloadIsOneResetOfTheListsModel) {
     press(&form().get<Button8>()); // a file changed elsewhere is read again
     EXPECT_EQ(resets.count(), 5);
     EXPECT_THAT(listLines(), ::testing::ElementsAre("ab AB", "c C"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// A delete that reads the list again paints no row before the list is
+// read: the new rows are painted when the window next paints.
+TEST_F(GuiTest, ADeleteThatReadsTheListAgainPaintsOnlyTheNewRows) {
+    writeBytes("Murvik.txt", "a A\r\nb B\r\n");
+    startForm();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    appendElsewhere("c C\r\n");
+    clickLine(1);
+    // The press draws the button pressed, and with it whatever waits to be
+    // drawn; the delete runs on the release.
+    QtButton& remove = form().get<Button8>();
+    QTest::mousePress(&remove, Qt::LeftButton);
+    PaintCount count(form().get<ListBox1>().viewport());
+    QTest::mouseRelease(&remove, Qt::LeftButton);
+    EXPECT_EQ(count.paints, 0) << "painted while the delete ran";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count.paints > 0; }, 5000));
+    EXPECT_THAT(listLines(), ::testing::ElementsAre("a A", "c C"));
     EXPECT_TRUE(errors.isEmpty());
 }
 

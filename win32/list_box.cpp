@@ -55,11 +55,6 @@ void Win32ListBox::SetItemIndex(int index) {
     SendMessageW(hwnd, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
-void Win32ListBox::Repaint() {
-    InvalidateRect(hwnd, nullptr, TRUE);
-    UpdateWindow(hwnd);
-}
-
 void Win32ListBox::SetColor(TColor colour) {
     backColour_ = colourRef(colour);
     if (brush_)
