@@ -65,8 +65,7 @@ constexpr MenuItemBinding kMenuItemBindings[] = {
 };
 
 // Every control and item of the layout has its binding, at its place, held
-// as its kind's interface; the address box raises nothing, and only the list
-// has a double click.
+// as its kind's interface.
 consteval bool bindingsWhole() {
     if (std::size(kControlBindings) != std::size(layout::kControls) ||
         std::size(kMenuItemBindings) != std::size(layout::kMenuItems))
@@ -74,9 +73,7 @@ consteval bool bindingsWhole() {
     for (std::size_t i = 0; i < std::size(kControlBindings); ++i) {
         const ControlBinding& b = kControlBindings[i];
         const layout::Kind kind = layout::kControls[i].kind;
-        if (b.id != layout::kControls[i].id || b.member.index() != static_cast<std::size_t>(kind) ||
-            (b.onClick && kind == layout::Kind::Edit) ||
-            (b.onDblClick && kind != layout::Kind::List))
+        if (b.id != layout::kControls[i].id || b.member.index() != static_cast<std::size_t>(kind))
             return false;
     }
     for (std::size_t i = 0; i < std::size(kMenuItemBindings); ++i)
@@ -95,7 +92,8 @@ TNotifyEvent eventOf(TForm1& form, Handler handler) {
 }
 
 // Keeps the face's control in its member of the form, as its kind's
-// interface, and binds its events.
+// interface, and binds its events: a click only where one is raised (not by
+// the address box), a double click only to the list.
 template <class T>
 void keep(TForm1& form, T* TForm1::*member, TControl* control, const ControlBinding& b) {
     if (!control)
@@ -104,8 +102,12 @@ void keep(TForm1& form, T* TForm1::*member, TControl* control, const ControlBind
     form.*member = &kept;
     if constexpr (std::is_base_of_v<TClickable, T>)
         kept.OnClick = eventOf(form, b.onClick);
+    else if (b.onClick)
+        throw std::logic_error("A click handler for a control that raises no click");
     if constexpr (std::is_same_v<T, TListBox>)
         kept.OnDblClick = eventOf(form, b.onDblClick);
+    else if (b.onDblClick)
+        throw std::logic_error("A double click handler for a control that raises none");
 }
 
 template <class T> void release(T* control) {
