@@ -2,9 +2,10 @@
 // temporary current directory.
 #pragma once
 
-#include "platform/system/beep.h"
 #include "qt/error_dialog.h"
 #include "qt/main_window.h"
+#include "tests/counted_beeps.h"
+#include "tests/design_names.h"
 #include "tests/temp_dir.h"
 
 #include <memory>
@@ -31,18 +32,16 @@ class BenchWindow {
 public:
     explicit BenchWindow(const std::string& listBytes, const std::string& arguments = {}) {
         writeBytes("Murvik.txt", listBytes);
-        limvar::setBeepHook([] {});
         setErrorSink([](const QString&) {});
-        form_ = std::make_unique<QtForm1>(arguments);
+        form_ = std::make_unique<CountedBeeps<QtForm1>>(arguments);
     }
     ~BenchWindow() {
         form_.reset();
         setErrorSink({});
-        limvar::setBeepHook(nullptr);
     }
     QtForm1& form() { return *form_; }
 
 private:
     TempDir dir_;
-    std::unique_ptr<QtForm1> form_;
+    std::unique_ptr<CountedBeeps<QtForm1>> form_;
 };

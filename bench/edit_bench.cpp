@@ -14,7 +14,7 @@ static void BM_AddLink_50001(benchmark::State& state) {
     BenchWindow window(generatedList(50001));
     QtForm1& form = window.form();
     for (auto _ : state) {
-        form.Edit1->setText(QStringLiteral("http://www.example.org/new.html Новая страница"));
+        form.get<Edit1>().setText(QStringLiteral("http://www.example.org/new.html Новая страница"));
         form.logic().Button3Click();
     }
 }
@@ -26,7 +26,7 @@ static void BM_DeleteLink_50001(benchmark::State& state) {
     BenchWindow window(generatedList(50001));
     QtForm1& form = window.form();
     for (auto _ : state) {
-        form.ListBox1->SetItemIndex(25000);
+        form.get<ListBox1>().SetItemIndex(25000);
         form.logic().Button8Click();
         state.PauseTiming();
         limvar::appendListLine("http://www.example.org/again.html");

@@ -12,10 +12,10 @@
 static void runFilter(benchmark::State& state, const std::string& list, const QString& text,
                       int expected) {
     BenchWindow window(list, "/1");
-    window.form().Edit1->setText(text);
+    window.form().get<Edit1>().setText(text);
     for (auto _ : state)
         FilterLinks();
-    if (qtText(countCaption(expected)) != window.form().Label2->text())
+    if (qtText(countCaption(expected)) != window.form().get<Label2>().text())
         state.SkipWithError("the filter found another number of lines");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(list.size()));

@@ -39,13 +39,13 @@ static void BM_Scale_ShowAll(benchmark::State& state) {
 }
 static void BM_Scale_Filter(benchmark::State& state) {
     inList(state, [](QtForm1& form) {
-        form.Edit1->setText(QStringLiteral("PAGE4321.html"));
+        form.get<Edit1>().setText(QStringLiteral("PAGE4321.html"));
         form.logic().Button5Click();
     });
 }
 static void BM_Scale_Add(benchmark::State& state) {
     inList(state, [](QtForm1& form) {
-        form.Edit1->setText(QStringLiteral("http://www.example.org/new.html Новая страница"));
+        form.get<Edit1>().setText(QStringLiteral("http://www.example.org/new.html Новая страница"));
         form.logic().Button3Click();
     });
 }
@@ -55,7 +55,7 @@ static void BM_Scale_Delete(benchmark::State& state) {
     inList(
         state,
         [](QtForm1& form) {
-            form.ListBox1->SetItemIndex(form.ListBox1->Count() / 2);
+            form.get<ListBox1>().SetItemIndex(form.get<ListBox1>().Count() / 2);
             form.logic().Button8Click();
         },
         [](QtForm1&) {

@@ -14,8 +14,8 @@ static void BM_ClickLine_50001(benchmark::State& state) {
     int line = 0;
     for (auto _ : state) {
         // A different line each time, spread over the whole list.
-        line = (line + 7919) % form.ListBox1->Count();
-        form.ListBox1->SetItemIndex(line);
+        line = (line + 7919) % form.get<ListBox1>().Count();
+        form.get<ListBox1>().SetItemIndex(line);
         form.logic().ListBox1Click();
     }
 }
@@ -42,7 +42,7 @@ static void BM_ClickAndPaintSixteenMegabyteLine(benchmark::State& state) {
     int line = 0;
     for (auto _ : state) {
         line = 1 - line;
-        form.ListBox1->SetItemIndex(line);
+        form.get<ListBox1>().SetItemIndex(line);
         form.logic().ListBox1Click();
         form.repaint();
     }

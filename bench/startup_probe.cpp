@@ -20,6 +20,7 @@
 #include "qt/list_box.h"
 #include "qt/main_window.h"
 #include "qt/qt_text.h"
+#include "tests/design_names.h"
 #include "tests/list_lines.h"
 
 #include <QAbstractScrollArea>
@@ -113,21 +114,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "error: %s\n", text.toUtf8().constData());
     });
     QtForm1 form(action == "naive" || action == "model" ? "/1" : "");
-    AfterPaint painted(form.Label2, [&] {
+    AfterPaint painted(&form.get<Label2>(), [&] {
         say("painted");
         if (action == "start") {
             reportUse();
             QApplication::quit();
         } else if (action == "showall") {
-            timeUntilPainted(form.Label2, [&] { form.Button6->click(); });
+            timeUntilPainted(&form.get<Label2>(), [&] { form.get<Button6>().click(); });
         } else if (action == "delete" && argc > 2) {
-            form.ListBox1->SetItemIndex(std::atoi(argv[2]));
-            timeUntilPainted(form.Label2, [&] { form.Button8->click(); });
+            form.get<ListBox1>().SetItemIndex(std::atoi(argv[2]));
+            timeUntilPainted(&form.get<Label2>(), [&] { form.get<Button8>().click(); });
         } else if (action == "model") {
-            timeUntilPainted(form.ListBox1, [] { LoadLinkList(); });
+            timeUntilPainted(&form.get<ListBox1>(), [] { LoadLinkList(); });
         } else if (action == "naive") {
             auto* list = new QListWidget(&form);
-            list->setGeometry(form.ListBox1->geometry());
+            list->setGeometry(form.get<ListBox1>().geometry());
             list->show();
             timeUntilPainted(list, [list] {
                 for (std::string& line : limvar::readListFile().lines)

@@ -16,6 +16,14 @@
 // What a control raises; the form binds each one to its handler.
 using TNotifyEvent = std::function<void()>;
 
+// A control of the window's layout (form/layout.h): the list, the address
+// box, a label or a button. A face hands the form its controls as these, by
+// their identifiers, each one of its kind's interface below.
+class TControl {
+public:
+    virtual ~TControl() = default;
+};
+
 // A control the user clicks. The face calls Click() for a click (or, for a
 // list, a move of its selection by keyboard); setting a control from code
 // raises nothing.
@@ -43,7 +51,7 @@ inline constexpr TColor clRed{255, 0, 0};
 // span per row that also says which file line the row came from. A face
 // keeps the rows in a limvar::LinkRows and turns a row into text only when
 // it paints it.
-class TListBox : public TClickable {
+class TListBox : public TControl, public TClickable {
 public:
     virtual ~TListBox() = default;
     TNotifyEvent OnDblClick;
@@ -75,14 +83,13 @@ public:
     // What the list control reports as its number of selected lines: -1 for
     // a list that allows one selected line at most.
     int SelCount() const { return -1; }
-    virtual void Repaint() = 0;
     virtual void SetColor(TColor background) = 0;
     virtual void SetFontColor(TColor text) = 0;
 };
 
 // The address box. Its text is Unicode (UTF-16); the clipboard is the
 // face's, reached only through the box.
-class TEdit {
+class TEdit : public TControl {
 public:
     virtual ~TEdit() = default;
     virtual std::u16string Text() const = 0;
@@ -100,13 +107,13 @@ public:
 
 // A one-line caption. "&" marks an accelerator ("&&" shows one "&"); the
 // text is never markup.
-class TLabel : public TClickable {
+class TLabel : public TControl, public TClickable {
 public:
     virtual ~TLabel() = default;
     virtual void SetCaption(std::u16string_view caption) = 0;
 };
 
-class TButton : public TClickable {
+class TButton : public TControl, public TClickable {
 public:
     virtual ~TButton() = default;
 };

@@ -47,7 +47,6 @@ void TForm1::Button8Click() {
     } else if (ShownFilter) {
         ShowMatches(ShownFilter);
     } else {
-        ListBox1->Repaint();
         LoadLinkList();
     }
     // The line that followed the deleted one; nothing after the first or the

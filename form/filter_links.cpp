@@ -13,20 +13,25 @@ void FilterLinks() {
 }
 
 void ShowMatches(const std::optional<std::string>& text) {
-    Form1->ListBox1->Clear();
     Form1->ShownFilter = text.value_or(std::string());
     Form1->Label1->SetCaption({});
     Form1->Label2->SetCaption({});
-    if (!limvar::listFileExists())
-        return;
     // A character the code page cannot hold is in no line of the file, and
     // neither is an empty text.
-    limvar::LinkRows rows;
-    limvar::FilterOutcome found = limvar::filterListFile(
-        text.value_or(std::string()), [&](std::string_view line, std::size_t fileLine) {
-            rows.add(line, static_cast<long long>(fileLine));
-        });
-    Form1->ListBox1->Assign(std::move(rows));
+    bool listed = false;
+    limvar::FilterOutcome found;
+    FillLinkList([&] {
+        limvar::LinkRows rows;
+        listed = limvar::listFileExists();
+        if (listed)
+            found = limvar::filterListFile(text.value_or(std::string()),
+                                           [&](std::string_view line, std::size_t fileLine) {
+                                               rows.add(line, static_cast<long long>(fileLine));
+                                           });
+        return rows;
+    });
+    if (!listed)
+        return; // no count without a list file
     SelectLine(-1);
     if (found.error)
         throw *found.error;
@@ -42,6 +47,5 @@ void TForm1::Button5Click() {
 }
 
 void TForm1::Button6Click() {
-    ListBox1->Clear();
     LoadLinkList();
 }

@@ -4,75 +4,58 @@
 #pragma once
 
 #include "form/controls.h"
+#include "form/layout.h"
 #include "platform/files/file_access.h"
 
 #include <exception>
 #include <optional>
 #include <string>
 
-// The controls a face builds for the form, by their names in the window.
+// The controls a face builds for the form, by their identifiers in the
+// layout: each control of layout::kControls as its kind's interface, each
+// item of layout::kMenuItems.
 struct TForm1Controls {
     TWindow& Window;
-    TListBox& ListBox1;
-    TEdit& Edit1;
-    TLabel& Label1; // the status line
-    TLabel& Label2; // the count
-    TLabel& Label3; // the address label
-    TButton& Button1;
-    TButton& Button2;
-    TButton& Button3;
-    TButton& Button4;
-    TButton& Button5;
-    TButton& Button6;
-    TButton& Button7;
-    TButton& Button8;
-    TButton& Button9;
-    TMenuItem& N2;
-    TMenuItem& N3;
-    TMenuItem& N4;
-    TMenuItem& N6;
-    TMenuItem& N7;
-    TMenuItem& N8;
-    TMenuItem& ZELT1;
-    TMenuItem& N10;
-    TMenuItem& N12;
-    TMenuItem& N13;
+    layout::ById<layout::ControlId, TControl*> controls;
+    layout::ById<layout::MenuItemId, TMenuItem*> menuItems;
 };
 
 class TForm1 {
 public:
-    // Binds every control's events to its handler, then runs FormCreate.
+    // Keeps every control under its design name and binds its events to its
+    // handler (form/form1_controls.cpp), then runs FormCreate.
     // arguments: the command line after the program's own path.
     explicit TForm1(const TForm1Controls& controls, std::string arguments = {});
     ~TForm1();
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
-    TWindow* Window;
-    TButton* Button2;
-    TButton* Button3;
-    TEdit* Edit1;
-    TButton* Button4;
-    TButton* Button1;
-    TButton* Button5;
-    TButton* Button6;
-    TButton* Button7;
-    TLabel* Label1;
-    TListBox* ListBox1;
-    TLabel* Label2;
-    TButton* Button8;
-    TButton* Button9;
-    TMenuItem* N2;
-    TMenuItem* N3;
-    TMenuItem* N4;
-    TMenuItem* N6;
-    TMenuItem* N7;
-    TMenuItem* N8;
-    TMenuItem* ZELT1;
-    TMenuItem* N10;
-    TMenuItem* N12;
-    TMenuItem* N13;
-    TLabel* Label3;
+    // The controls under their design names, as the face built them.
+    TWindow* Window = nullptr;
+    TButton* Button2 = nullptr;
+    TButton* Button3 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TButton* Button4 = nullptr;
+    TButton* Button1 = nullptr;
+    TButton* Button5 = nullptr;
+    TButton* Button6 = nullptr;
+    TButton* Button7 = nullptr;
+    TLabel* Label1 = nullptr;
+    TListBox* ListBox1 = nullptr;
+    TLabel* Label2 = nullptr;
+    TButton* Button8 = nullptr;
+    TButton* Button9 = nullptr;
+    TMenuItem* N2 = nullptr;
+    TMenuItem* N3 = nullptr;
+    TMenuItem* N4 = nullptr;
+    TMenuItem* N6 = nullptr;
+    TMenuItem* N7 = nullptr;
+    TMenuItem* N8 = nullptr;
+    TMenuItem* ZELT1 = nullptr;
+    TMenuItem* N10 = nullptr;
+    TMenuItem* N12 = nullptr;
+    TMenuItem* N13 = nullptr;
+    TLabel* Label3 = nullptr;
 
     // The state of the list file ListBox1 was last filled from; while its
     // rows are the whole file (LinkRows::wholeFile), they are the lines of
@@ -119,7 +102,8 @@ public:
     }
 
 private:
-    void bindEvents();
+    void takeControls(const TForm1Controls& controls);
+    void releaseControls();
     void showError(const std::exception& error);
 
     std::string arguments_;

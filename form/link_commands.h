@@ -2,6 +2,9 @@
 // loading, adding, deleting and filtering links.
 #pragma once
 
+#include "links/link_rows.h"
+
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -10,6 +13,11 @@ std::u16string countCaption(int n);
 
 // Fills ListBox1 from the list file and shows the count in Label2.
 void LoadLinkList();
+
+// ListBox1 takes the rows read returns, in one update; when read throws
+// (the list file cannot be made, opened or read), ListBox1 is left empty,
+// and the exception goes on.
+void FillLinkList(const std::function<limvar::LinkRows()>& read);
 
 // Shows the selected line's address in Edit1 and its description in Label1.
 void ShowSelectedLink();

@@ -13,17 +13,30 @@ void SelectLine(int index) {
     Form1->ListBox1->SetItemIndex(index >= 0 && index < Form1->ListBox1->Count() ? index : -1);
 }
 
-void LoadLinkList() {
-    if (!limvar::listFileExists()) {
-        limvar::createEmptyFile(limvar::kListFileName);
-        Form1->Label1->SetCaption({});
-        Form1->Label2->SetCaption({});
+void FillLinkList(const std::function<limvar::LinkRows()>& read) {
+    limvar::LinkRows rows;
+    try {
+        rows = read();
+    } catch (...) {
+        Form1->ListBox1->Clear();
+        throw;
     }
-    Form1->ListBox1->Clear();
+    Form1->ListBox1->Assign(std::move(rows));
+}
+
+void LoadLinkList() {
     Form1->ShownFile.reset();
     Form1->ShownFilter.reset();
-    limvar::LoadedRows loaded = limvar::readListRows();
-    Form1->ListBox1->Assign(std::move(loaded.rows));
+    limvar::LoadedRows loaded;
+    FillLinkList([&] {
+        if (!limvar::listFileExists()) {
+            limvar::createEmptyFile(limvar::kListFileName);
+            Form1->Label1->SetCaption({});
+            Form1->Label2->SetCaption({});
+        }
+        loaded = limvar::readListRows();
+        return std::move(loaded.rows);
+    });
     SelectLine(-1);
     Form1->ShownFile = loaded.stamp;
     if (loaded.truncated)

@@ -1,7 +1,6 @@
 #include "qt/application_setup.h"
 
 #include "limvar_version.h"
-#include "platform/system/beep.h"
 #include "qt/app_icon.h"
 #include "qt/fitted_font.h"
 #include "qt/qt_translations.h"
@@ -24,5 +23,4 @@ void setUpApplication(QApplication& app) {
     // application's font after this.
     app.setFont(windowFont());
     installQtTranslations(app, QLocale());
-    limvar::setBeepHook([] { QApplication::beep(); });
 }

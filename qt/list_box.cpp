@@ -84,10 +84,6 @@ void QtListBox::SetItemIndex(int index) {
     scrollTo(i);
 }
 
-void QtListBox::Repaint() {
-    viewport()->repaint();
-}
-
 void QtListBox::SetColor(TColor background) {
     setBackground(QColor(background.r, background.g, background.b));
 }

@@ -20,7 +20,6 @@ public:
     const limvar::LinkRows& Rows() const override;
     int ItemIndex() const override;
     void SetItemIndex(int index) override;
-    void Repaint() override;
     void SetColor(TColor background) override;
     void SetFontColor(TColor text) override;
 

@@ -2,7 +2,6 @@
 
 #include "form/layout.h"
 #include "form/texts.h"
-#include "platform/system/beep.h"
 #include "qt/accel_label.h"
 #include "qt/accessible_names.h"
 #include "qt/controls.h"
@@ -20,6 +19,8 @@
 #include <QStyle>
 
 namespace {
+
+using enum layout::ControlId;
 
 // Gives a control its name, place, size, font, caption and hint from the
 // layout; a button's caption is kept fitted inside its frame.
@@ -55,12 +56,7 @@ QtForm1::QtForm1(std::string arguments, QWidget* parent) : QMainWindow(parent) {
     createControls();
     createMenu();
     bindKeys();
-    form_ = std::make_unique<TForm1>(
-        TForm1Controls{*this,    *ListBox1, *Edit1,   *Label1,  *Label2,  *Label3,  *Button1,
-                       *Button2, *Button3,  *Button4, *Button5, *Button6, *Button7, *Button8,
-                       *Button9, *N2,       *N3,      *N4,      *N6,      *N7,      *N8,
-                       *ZELT1,   *N10,      *N12,     *N13},
-        std::move(arguments));
+    form_ = std::make_unique<TForm1>(forForm(*this), std::move(arguments));
 }
 
 // The form goes first: its controls' events stop reaching it.
@@ -75,7 +71,7 @@ void QtForm1::Close() {
 }
 
 void QtForm1::Beep() {
-    limvar::beep();
+    QApplication::beep();
 }
 
 void QtForm1::ShowErrorBox(std::u16string_view text) {
@@ -90,36 +86,9 @@ void QtForm1::createControls() {
     client->setBackgroundRole(QPalette::Button); // clBtnFace
     setCentralWidget(client);
 
-    const QColor infoBk = palette().color(QPalette::ToolTipBase);
-
-    ListBox1 = new QtListBox(client);
-    ListBox1->setBackground(infoBk);
-
-    Edit1 = new QtEdit(client);
-    QPalette editPalette = Edit1->palette();
-    editPalette.setColor(QPalette::Base, infoBk);
-    Edit1->setPalette(editPalette);
-
-    Label3 = new AccelLabel(client);
-    Label1 = new AccelLabel(client);
-    Label2 = new AccelLabel(client);
-    Button7 = new QtButton(QString(), client);
-    Button1 = new QtButton(QString(), client);
-    Button5 = new QtButton(QString(), client);
-    Button4 = new QtButton(QString(), client);
-    Button9 = new QtButton(QString(), client);
-    Button3 = new QtButton(QString(), client);
-    Button6 = new QtButton(QString(), client);
-    Button8 = new QtButton(QString(), client);
-    Button2 = new QtButton(QString(), client);
-
-    QWidget* byName[] = {ListBox1, Edit1,   Button7, Label3,  Label1,  Label2,  Button1,
-                         Button5,  Button4, Button9, Button3, Button6, Button8, Button2};
-    static_assert(std::size(byName) == std::size(layout::kControls));
     QWidget* tabStops[layout::kTabStops] = {};
-    for (std::size_t i = 0; i < std::size(byName); ++i) {
-        const layout::Control& c = layout::kControls[i];
-        QWidget* w = byName[i];
+    for (const layout::Control& c : layout::kControls) {
+        QWidget* w = createControl(c, client);
         place(w, c);
         if (c.tabOrder >= 0)
             tabStops[c.tabOrder] = w;
@@ -127,9 +96,9 @@ void QtForm1::createControls() {
     // The count's label and the address's are fitted to the widest caption
     // they show: the longest list, the longest address.
     keepFitted(
-        Label2, [] { return QStringLiteral("Ссылок: 50001"); }, 0);
+        &get<Label2>(), [] { return QStringLiteral("Ссылок: 50001"); }, 0);
     keepFitted(
-        Label3, [] { return QStringLiteral("255.255.255.255"); }, 0);
+        &get<Label3>(), [] { return QStringLiteral("255.255.255.255"); }, 0);
 
     // The tab order, from "Закрыть" (first) to "Сделать BAK" (last).
     for (int i = 0; i + 1 < layout::kTabStops; ++i)
@@ -137,11 +106,35 @@ void QtForm1::createControls() {
     setAccessibleNames(*this);
 }
 
+// The list and the address box on clInfoBk.
+QWidget* QtForm1::createControl(const layout::Control& c, QWidget* client) {
+    const QColor infoBk = palette().color(QPalette::ToolTipBase);
+    switch (c.kind) {
+    case layout::Kind::List: {
+        QtListBox* list = keep(c.id, new QtListBox(client));
+        list->setBackground(infoBk);
+        return list;
+    }
+    case layout::Kind::Edit: {
+        QtEdit* box = keep(c.id, new QtEdit(client));
+        QPalette boxPalette = box->palette();
+        boxPalette.setColor(QPalette::Base, infoBk);
+        box->setPalette(boxPalette);
+        return box;
+    }
+    case layout::Kind::Label:
+        return keep(c.id, new AccelLabel(client));
+    case layout::Kind::Button:
+        break;
+    }
+    return keep(c.id, new QtButton(QString(), client));
+}
+
 void QtForm1::createMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     MainMenu1->setFont(windowFont());
-    auto item = [](QMenu* menu, std::string_view name, texts::Text caption) {
+    auto addItem = [](QMenu* menu, std::string_view name, texts::Text caption) {
         auto* action = new QtMenuItem(qtText(caption), menu);
         action->setObjectName(QLatin1String(name.data(), static_cast<qsizetype>(name.size())));
         menu->addAction(action);
@@ -151,17 +144,13 @@ void QtForm1::createMenu() {
     N1->setObjectName(QStringLiteral("N1"));
     N9 = MainMenu1->addMenu(qtText(texts::kOtherMenu));
     N9->setObjectName(QStringLiteral("N9"));
-    // In the order of layout::kMenuItems.
-    QtMenuItem** const items[] = {&N3, &N4, &N6, &N8, &N7, &N2, &ZELT1, &N10, &N12, &N13};
-    static_assert(std::size(items) == std::size(layout::kMenuItems));
-    for (std::size_t i = 0; i < std::size(items); ++i) {
-        const layout::MenuItem& m = layout::kMenuItems[i];
+    for (const layout::MenuItem& m : layout::kMenuItems) {
         QMenu* into = m.menu == layout::Menu::Net ? N1 : N9;
         if (m.separatorBefore) {
             N5 = into->addSeparator();
             N5->setObjectName(QStringLiteral("N5"));
         }
-        *items[i] = item(into, m.name, m.caption);
+        keep(m.id, addItem(into, m.name, m.caption));
     }
     // Menus are windows of their own: they take no font from the form.
     N1->setFont(windowFont());
@@ -173,12 +162,12 @@ void QtForm1::bindKeys() {
     // "Закрыть".
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WindowShortcut);
-    connect(esc, &QShortcut::activated, Button2, &QPushButton::click);
+    connect(esc, &QShortcut::activated, &get<Button2>(), &QPushButton::click);
 
     // "Мой IP" from the keyboard, outside the tab order.
     auto* localAddress = new QShortcut(QKeySequence(QLatin1String(kLocalAddressKey)), this);
     localAddress->setContext(Qt::WindowShortcut);
-    connect(localAddress, &QShortcut::activated, this, [this] { Label3->Click(); });
+    connect(localAddress, &QShortcut::activated, this, [this] { get<Label3>().Click(); });
 }
 
 void QtForm1::showCentred() {
@@ -190,5 +179,5 @@ void QtForm1::showCentred() {
     frame.moveCenter(screen.center());
     move(frame.topLeft());
     show();
-    Button2->setFocus(Qt::OtherFocusReason);
+    get<Button2>().setFocus(Qt::OtherFocusReason);
 }

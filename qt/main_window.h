@@ -3,20 +3,24 @@
 #pragma once
 
 #include "form/controls.h"
+#include "form/face_roster.h"
 #include "form/form1.h"
+#include "qt/accel_label.h"
+#include "qt/controls.h"
+#include "qt/list_box.h"
 
 #include <QMainWindow>
 #include <memory>
 #include <string>
 
 class QMenu;
-class AccelLabel;
-class QtButton;
-class QtEdit;
-class QtListBox;
-class QtMenuItem;
 
-class QtForm1 : public QMainWindow, public TWindow {
+using QtControls = FaceRoster<QtListBox, QtEdit, AccelLabel, QtButton, QtMenuItem>;
+
+// The controls are built from the layout and kept by their identifiers
+// (get<ControlId::ListBox1>()); the menu bar and its two menus under their
+// design names.
+class QtForm1 : public QMainWindow, public TWindow, public QtControls {
     Q_OBJECT
 public:
     // arguments: the command line after the program's own path.
@@ -34,37 +38,14 @@ public:
     void Beep() override;
     void ShowErrorBox(std::u16string_view text) override;
 
-    QtButton* Button2;
-    QtButton* Button3;
-    QtEdit* Edit1;
-    QtButton* Button4;
-    QtButton* Button1;
-    QtButton* Button5;
-    QtButton* Button6;
-    QtButton* Button7;
-    AccelLabel* Label1;
-    QtListBox* ListBox1;
-    AccelLabel* Label2;
-    QtButton* Button8;
-    QtButton* Button9;
     QMenuBar* MainMenu1;
     QMenu* N1;
-    QtMenuItem* N2;
-    QtMenuItem* N3;
-    QtMenuItem* N4;
-    QtMenuItem* N6;
-    QtMenuItem* N7;
     QAction* N5;
-    QtMenuItem* N8;
     QMenu* N9;
-    QtMenuItem* ZELT1;
-    QtMenuItem* N10;
-    QtMenuItem* N12;
-    QtMenuItem* N13;
-    AccelLabel* Label3;
 
 private:
     void createControls();
+    QWidget* createControl(const layout::Control& control, QWidget* client);
     void createMenu();
     void bindKeys();
 

@@ -38,7 +38,7 @@ TEST_F(EditTest, AFailedAddLeavesFileListAndBoxAsTheyWere) {
     {
         FileSizeLimit noRoom(before.size() + 5);
         ASSERT_TRUE(noRoom.active());
-        press(form().Button3);
+        press(form().get<Button3>());
     }
     EXPECT_THAT(errors(), ElementsAre("I/O error 112."));
     EXPECT_EQ(readBytes("Murvik.txt"), before);
@@ -126,7 +126,7 @@ TEST_F(UnreadableFolder, ADeleteTakesTheLineFromFileAndList) {
     writeBytes("Murvik.txt", before);
     startForm();
     clickLine(1);
-    inUnreadableFolder([&] { press(form().Button8); });
+    inUnreadableFolder([&] { press(form().get<Button8>()); });
     EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
     EXPECT_EQ(beeps(), 0);
     EXPECT_EQ(label1(), "");
@@ -140,7 +140,7 @@ TEST_F(UnreadableFolder, ADatedCopySaysItWasMade) {
     writeBytes("Murvik.txt", "a\r\nb\r\n");
     startForm();
     limvar::setFixedLocalTime(limvar::LocalTime{2026, 5, 3, 0, 14, 5, 9});
-    inUnreadableFolder([&] { press(form().Button9); });
+    inUnreadableFolder([&] { press(form().get<Button9>()); });
     EXPECT_EQ(label1(), "Сохранено в 31459.txt");
     EXPECT_EQ(beeps(), 0);
     EXPECT_EQ(readBytes("31459.txt"), "a\r\nb\r\n");
@@ -168,7 +168,7 @@ TEST_F(EditTest, DeleteSeesAnEditThatKeptTheSizeAndPutTheTimeBack) {
     ASSERT_EQ(edited.st_size, loaded.st_size);
     ASSERT_EQ(edited.st_mtim.tv_nsec, loaded.st_mtim.tv_nsec);
     clickLine(1);
-    press(form().Button8);
+    press(form().get<Button8>());
     EXPECT_EQ(readBytes("Murvik.txt"), "a A\r\nC c\r\n");
     EXPECT_THAT(listLines(), ElementsAre("a A", "C c"));
     EXPECT_EQ(beeps(), 0);

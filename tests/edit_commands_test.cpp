@@ -41,7 +41,7 @@ TEST_P(AddLink, StoresTheTextInTheFileAndTheList) {
     if (c.before)
         writeBytes("Murvik.txt", *c.before);
     startForm(c.before ? "" : "/1");
-    form().Label1.SetCaption(u"kept");
+    form().get<Label1>().SetCaption(u"kept");
     add(std::string(c.typed));
     EXPECT_EQ(readBytes("Murvik.txt"), c.after);
     EXPECT_THAT(listLines(), ElementsAreArray(c.list));
@@ -49,10 +49,10 @@ TEST_P(AddLink, StoresTheTextInTheFileAndTheList) {
     EXPECT_EQ(beeps(), c.beeps);
     EXPECT_EQ(label1(), "kept");
     EXPECT_EQ(label2(), countText(static_cast<int>(c.list.size())));
-    EXPECT_EQ(form().ListBox1.ItemIndex(), -1) << "the new line is not selected";
+    EXPECT_EQ(form().get<ListBox1>().ItemIndex(), -1) << "the new line is not selected";
     EXPECT_TRUE(errors().empty());
     // The list shows what the next load reads from the file.
-    press(form().Button6);
+    press(form().get<Button6>());
     EXPECT_THAT(listLines(), ElementsAreArray(c.list));
 }
 
@@ -115,7 +115,7 @@ TEST_P(AddUnstorable, TextTheCodePageCannotHoldIsRefused) {
     startForm();
     const std::string typed = std::string(GetParam());
     type(typed);
-    press(form().Button3);
+    press(form().get<Button3>());
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(label1(), kCannotStore);
     EXPECT_EQ(readBytes("Murvik.txt"), "a\r\n");
@@ -137,10 +137,10 @@ TEST_F(EditTest, EveryStorableByteSurvivesTheBoxAndTheFile) {
             bytes += static_cast<char>(b);
     typeBytes(bytes);
     ASSERT_EQ(edit1Bytes(), bytes) << "the box keeps every character";
-    press(form().Button3);
+    press(form().get<Button3>());
     EXPECT_EQ(readBytes("Murvik.txt"), bytes + "\r\n");
     EXPECT_THAT(listLines(), ElementsAre(bytes));
-    press(form().Button6);
+    press(form().get<Button6>());
     EXPECT_THAT(listLines(), ElementsAre(bytes));
 }
 
@@ -156,7 +156,7 @@ TEST_F(EditTest, AClickedAddressAddedAgainKeepsItsBytes) {
     startForm();
     clickLine(0);
     ASSERT_EQ(edit1Bytes(), address);
-    press(form().Button3);
+    press(form().get<Button3>());
     EXPECT_EQ(readBytes("Murvik.txt"), line + "\r\n" + address + "\r\n");
     EXPECT_THAT(listLines(), ElementsAre(line, address));
     EXPECT_EQ(beeps(), 2) << "a long text, and no space to keep in the box";
@@ -202,7 +202,7 @@ TEST_P(DatedCopy, IsNamedByTheTimeOfDay) {
     writeBytes("Murvik.txt", list);
     startForm();
     limvar::setFixedLocalTime(GetParam().time);
-    press(form().Button9);
+    press(form().get<Button9>());
     EXPECT_EQ(label1(), std::string("Сохранено в ") + GetParam().file);
     EXPECT_EQ(readBytes(GetParam().file), list);
     EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", GetParam().file));
@@ -220,9 +220,9 @@ TEST_F(EditTest, TwoDatedCopiesInOneSecondGiveOneFile) {
     writeBytes("Murvik.txt", "a\r\n");
     startForm();
     limvar::setFixedLocalTime(limvar::LocalTime{2026, 6, 1, 1, 0, 0, 0});
-    press(form().Button9);
+    press(form().get<Button9>());
     add("b c");
-    press(form().Button9);
+    press(form().get<Button9>());
     EXPECT_EQ(readBytes("1000.txt"), "a\r\nb c\r\n");
     EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", "1000.txt"));
     EXPECT_EQ(label1(), "Сохранено в 1000.txt");
@@ -233,7 +233,7 @@ TEST_F(EditTest, ADatedCopyReplacesOneOfAnyCase) {
     writeBytes("1000.TXT", "old\r\n");
     startForm();
     limvar::setFixedLocalTime(limvar::LocalTime{2026, 6, 1, 1, 0, 0, 0});
-    press(form().Button9);
+    press(form().get<Button9>());
     EXPECT_EQ(readBytes("1000.TXT"), "new\r\n");
     EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", "1000.TXT"));
 }
@@ -246,7 +246,7 @@ TEST_P(DatedCopyFault, SaysTheCopyWasNotMade) {
     {
         const std::shared_ptr<void> fault = GetParam().arrange();
         before = folderEntries();
-        press(form().Button9);
+        press(form().get<Button9>());
     }
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(label1(), std::string("Не удалось сохранить в 31459.txt"));
@@ -289,12 +289,12 @@ TEST_P(DeleteLink, RemovesTheSelectedLineAndRestoresTheSelection) {
     writeBytes("Murvik.txt", before);
     startForm();
     clickLine(c.selected);
-    form().Label1.SetCaption(u"shown");
-    press(form().Button8);
+    form().get<Label1>().SetCaption(u"shown");
+    press(form().get<Button8>());
     EXPECT_EQ(readBytes("Murvik.txt"), crlfLines(c.left));
     EXPECT_EQ(readBytes("Murvik.bak"), before);
     EXPECT_THAT(listLines(), ElementsAreArray(c.left));
-    EXPECT_EQ(form().ListBox1.ItemIndex(), c.selectedAfter);
+    EXPECT_EQ(form().get<ListBox1>().ItemIndex(), c.selectedAfter);
     EXPECT_EQ(label2(), countText(static_cast<int>(c.left.size())));
     EXPECT_EQ(edit1(), "");
     EXPECT_EQ(label1(), "");
@@ -333,13 +333,13 @@ TEST_P(TwoDeletes, TheSecondPressDeletesOnlyWhatIsSelected) {
     writeBytes("Murvik.txt", "a A\r\nb B\r\nc C\r\n");
     startForm();
     clickLine(c.selected);
-    press(form().Button8);
+    press(form().get<Button8>());
     EXPECT_THAT(listLines(), ElementsAreArray(c.afterFirst));
-    EXPECT_EQ(form().ListBox1.ItemIndex(), c.selectedAfterFirst);
-    press(form().Button8);
+    EXPECT_EQ(form().get<ListBox1>().ItemIndex(), c.selectedAfterFirst);
+    press(form().get<Button8>());
     EXPECT_EQ(readBytes("Murvik.txt"), crlfLines(c.afterSecond));
     EXPECT_THAT(listLines(), ElementsAreArray(c.afterSecond));
-    EXPECT_EQ(form().ListBox1.ItemIndex(), -1);
+    EXPECT_EQ(form().get<ListBox1>().ItemIndex(), -1);
     EXPECT_EQ(label2(), countText(static_cast<int>(c.afterSecond.size())));
     EXPECT_EQ(edit1(), "");
     const bool refused = c.selectedAfterFirst < 0;
@@ -365,14 +365,14 @@ TEST_F(EditTest, AddKeepsTheSelectedLineSelected) {
     clickLine(1);
     add("d D");
     EXPECT_THAT(listLines(), ElementsAre("a A", "b B", "c C", "d D"));
-    EXPECT_EQ(form().ListBox1.ItemIndex(), 1);
+    EXPECT_EQ(form().get<ListBox1>().ItemIndex(), 1);
 }
 
 TEST_F(EditTest, DeleteWithNothingSelectedRefreshesTheBackupOnly) {
     writeBytes("Murvik.txt", "a\r\nb\r\n");
     writeBytes("Murvik.bak", "stale");
     startForm();
-    press(form().Button8);
+    press(form().get<Button8>());
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(label1(), kNothingSelected);
     EXPECT_EQ(readBytes("Murvik.txt"), "a\r\nb\r\n");
@@ -389,13 +389,13 @@ TEST_F(EditTest, DeleteInAFilterViewLeavesTheHiddenLinesAndTheirCase) {
     limvar::LinkRows shown;
     shown.add("beta Site", 1);
     shown.add("Delta SITE", 3);
-    form().ListBox1.Assign(std::move(shown));
+    form().get<ListBox1>().Assign(std::move(shown));
     clickLine(1);
-    press(form().Button8);
+    press(form().get<Button8>());
     EXPECT_EQ(readBytes("Murvik.txt"), "Alpha\r\nbeta Site\r\nGamma\r\nEpsilon\r\n");
     EXPECT_EQ(readBytes("Murvik.bak"), before);
     EXPECT_THAT(listLines(), ElementsAre("Alpha", "beta Site", "Gamma", "Epsilon"));
-    EXPECT_EQ(form().ListBox1.ItemIndex(), 1);
+    EXPECT_EQ(form().get<ListBox1>().ItemIndex(), 1);
     EXPECT_EQ(label2(), countText(4));
     EXPECT_EQ(beeps(), 0);
 }
@@ -406,20 +406,20 @@ TEST_F(EditTest, DeleteInAPartlyLoadedListKeepsTheLinesNotShown) {
         before += "line" + std::to_string(i) + "\r\n";
     writeBytes("Murvik.txt", before);
     startForm();
-    ASSERT_EQ(form().ListBox1.Count(), 50001);
+    ASSERT_EQ(form().get<ListBox1>().Count(), 50001);
     clickLine(2);
-    ASSERT_EQ(form().ListBox1.ItemIndex(), 2);
-    press(form().Button8);
+    ASSERT_EQ(form().get<ListBox1>().ItemIndex(), 2);
+    press(form().get<Button8>());
     EXPECT_EQ(beeps(), 0);
     EXPECT_TRUE(errors().empty());
     std::string expected = before;
     expected.erase(expected.find("line2\r\n"), 7);
     // Compared as a whole: a difference of two 400 KB texts is no read.
     EXPECT_TRUE(readBytes("Murvik.txt") == expected);
-    EXPECT_EQ(form().ListBox1.Count(), 50001);
-    EXPECT_EQ(form().ListBox1.Line(2), "line3");
-    EXPECT_EQ(form().ListBox1.Line(50000), "line50001");
-    EXPECT_EQ(form().ListBox1.ItemIndex(), 2);
+    EXPECT_EQ(form().get<ListBox1>().Count(), 50001);
+    EXPECT_EQ(form().get<ListBox1>().Line(2), "line3");
+    EXPECT_EQ(form().get<ListBox1>().Line(50000), "line50001");
+    EXPECT_EQ(form().get<ListBox1>().ItemIndex(), 2);
     EXPECT_EQ(label1(), "Показано не всё!");
 }
 
@@ -427,7 +427,7 @@ TEST_F(EditTest, DeleteKeepsWhatFollowsACtrlZ) {
     writeBytes("Murvik.txt", "a\r\nb\r\nc\x1Ahidden\r\nlines\r\n");
     startForm();
     clickLine(1);
-    press(form().Button8);
+    press(form().get<Button8>());
     EXPECT_EQ(readBytes("Murvik.txt"), "a\r\nc\x1Ahidden\r\nlines\r\n");
     EXPECT_THAT(listLines(), ElementsAre("a", "c"));
 }
@@ -439,11 +439,11 @@ TEST_F(EditTest, ALineJustAddedCanBeDeletedPastTheLoadLimit) {
     writeBytes("Murvik.txt", before);
     startForm();
     add("new line");
-    ASSERT_EQ(form().ListBox1.Line(50001), "new line");
+    ASSERT_EQ(form().get<ListBox1>().Line(50001), "new line");
     clickLine(50001);
-    press(form().Button8);
+    press(form().get<Button8>());
     EXPECT_EQ(readBytes("Murvik.txt"), before);
-    EXPECT_EQ(form().ListBox1.Count(), 50001);
+    EXPECT_EQ(form().get<ListBox1>().Count(), 50001);
 }
 
 TEST_F(EditTest, DeleteAfterAnotherProgramMovedTheLineWritesNothing) {
@@ -451,16 +451,16 @@ TEST_F(EditTest, DeleteAfterAnotherProgramMovedTheLineWritesNothing) {
     startForm();
     writeBytes("Murvik.txt", "new\r\na\r\nb\r\nc\r\n");
     clickLine(1);
-    press(form().Button8);
+    press(form().get<Button8>());
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(label1(), kChangedElsewhere);
     EXPECT_EQ(readBytes("Murvik.txt"), "new\r\na\r\nb\r\nc\r\n");
     EXPECT_THAT(listLines(), ElementsAre("a", "b", "c"));
-    EXPECT_EQ(form().ListBox1.ItemIndex(), 1);
+    EXPECT_EQ(form().get<ListBox1>().ItemIndex(), 1);
     // As asked: show all, then the same line goes.
-    press(form().Button6);
+    press(form().get<Button6>());
     clickLine(2);
-    press(form().Button8);
+    press(form().get<Button8>());
     EXPECT_EQ(readBytes("Murvik.txt"), "new\r\na\r\nc\r\n");
     EXPECT_THAT(listLines(), ElementsAre("new", "a", "c"));
 }
@@ -470,7 +470,7 @@ TEST_F(EditTest, DeleteKeepsALineAnotherProgramAddedAtTheEnd) {
     startForm();
     writeBytes("Murvik.txt", "a\r\nb\r\nc\r\nd\r\n");
     clickLine(1);
-    press(form().Button8);
+    press(form().get<Button8>());
     EXPECT_EQ(readBytes("Murvik.txt"), "a\r\nc\r\nd\r\n");
     EXPECT_THAT(listLines(), ElementsAre("a", "c", "d"));
     EXPECT_EQ(beeps(), 0);
@@ -510,17 +510,18 @@ TEST_P(DeleteShows, TheLinesOfTheFile) {
         clickLine(row);
 #ifndef _WIN32
         const int updates = listUpdates();
-        press(form().Button8);
+        press(form().get<Button8>());
         EXPECT_EQ(listUpdates() - updates > 1, readAgain) << "row " << row;
 #else
         // Windows tells no state of a file: there the list is always read
         // again.
         (void)readAgain;
-        press(form().Button8);
+        press(form().get<Button8>());
 #endif
         const limvar::LoadedLines file = limvar::splitListLines(readBytes("Murvik.txt"));
         EXPECT_THAT(listLines(), ElementsAreArray(file.lines)) << "row " << row;
-        EXPECT_EQ(form().ListBox1.ItemIndex(), row > 0 && row < form().ListBox1.Count() ? row : -1);
+        EXPECT_EQ(form().get<ListBox1>().ItemIndex(),
+                  row > 0 && row < form().get<ListBox1>().Count() ? row : -1);
         EXPECT_EQ(label2(), countText(static_cast<int>(file.lines.size())));
         EXPECT_EQ(label1(), file.truncated ? kNotAllShown : "");
     }
@@ -566,13 +567,13 @@ TEST_P(DeleteWithoutBackup, ChangesNothing) {
     {
         const std::shared_ptr<void> fault = GetParam().arrange();
         entries = folderEntries();
-        press(form().Button8);
+        press(form().get<Button8>());
     }
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(label1(), kNoBackup);
     EXPECT_EQ(readBytes("Murvik.txt"), before);
     EXPECT_THAT(listLines(), ElementsAre("a", "b", "c"));
-    EXPECT_EQ(form().ListBox1.ItemIndex(), 1);
+    EXPECT_EQ(form().get<ListBox1>().ItemIndex(), 1);
     EXPECT_EQ(folderEntries(), entries);
     EXPECT_TRUE(errors().empty());
 }
@@ -593,7 +594,7 @@ TEST_F(EditTest, DeleteFromAReadOnlyListFileIsReportedAndLosesNothing) {
     if (underWine())
         GTEST_SKIP() << "Wine replaces a read-only file, Windows refuses to";
     ReadOnlyFile readOnly("Murvik.txt");
-    press(form().Button8);
+    press(form().get<Button8>());
     EXPECT_THAT(errors(), ElementsAre("File access denied."));
     EXPECT_EQ(readBytes("Murvik.txt"), "a\r\nb\r\n");
     EXPECT_EQ(readBytes("Murvik.bak"), "a\r\nb\r\n");

@@ -21,7 +21,7 @@ class EditTest : public FormTest {
 protected:
     void add(const std::string& text) {
         type(text);
-        press(form().Button3);
+        press(form().get<Button3>());
     }
 };
 

@@ -50,9 +50,9 @@ class FilterTable : public FormTest, public ::testing::WithParamInterface<Filter
 TEST_P(FilterTable, ShowsTheMatchingLinesAsStoredWithTheCount) {
     writeBytes("Murvik.txt", fixtureFile());
     startForm();
-    form().Label1.SetCaption(u"old message");
+    form().get<Label1>().SetCaption(u"old message");
     type(GetParam().text);
-    press(form().Button5);
+    press(form().get<Button5>());
 
     std::vector<std::string> expected;
     std::vector<long long> expectedFileLines;
@@ -62,8 +62,8 @@ TEST_P(FilterTable, ShowsTheMatchingLinesAsStoredWithTheCount) {
     }
     EXPECT_THAT(listLines(), ElementsAreArray(expected));
     std::vector<long long> fileLines;
-    for (int i = 0; i < form().ListBox1.Count(); ++i)
-        fileLines.push_back(form().ListBox1.FileLine(i));
+    for (int i = 0; i < form().get<ListBox1>().Count(); ++i)
+        fileLines.push_back(form().get<ListBox1>().FileLine(i));
     EXPECT_THAT(fileLines, ElementsAreArray(expectedFileLines)) << "each row knows its file line";
     EXPECT_EQ(label1(), "");
     EXPECT_EQ(label2(), countText(static_cast<int>(expected.size())));
@@ -94,11 +94,11 @@ INSTANTIATE_TEST_SUITE_P(Filters, FilterTable,
 TEST_F(FormTest, FilterWithNoListFileLeavesListAndLabelsEmpty) {
     writeBytes("Murvik.txt", "a\r\nb\r\n");
     startForm();
-    form().Label1.SetCaption(u"old message");
+    form().get<Label1>().SetCaption(u"old message");
     std::filesystem::remove("Murvik.txt");
     type("a");
-    press(form().Button5);
-    EXPECT_EQ(form().ListBox1.Count(), 0);
+    press(form().get<Button5>());
+    EXPECT_EQ(form().get<ListBox1>().Count(), 0);
     EXPECT_EQ(label1(), "");
     EXPECT_EQ(label2(), "");
     EXPECT_FALSE(std::filesystem::exists("Murvik.txt")) << "the filter creates no list file";
@@ -120,11 +120,11 @@ TEST_F(FormTest, MoreThan50000MatchesShowTheFirst50001WithAMessageAndOneBeep) {
         startForm();
         beeps() = 0;
         type("ссылка");
-        press(form().Button5);
-        EXPECT_EQ(form().ListBox1.Count(), c.shown) << c.matching;
-        EXPECT_EQ(form().ListBox1.Line(c.shown - 1),
+        press(form().get<Button5>());
+        EXPECT_EQ(form().get<ListBox1>().Count(), c.shown) << c.matching;
+        EXPECT_EQ(form().get<ListBox1>().Line(c.shown - 1),
                   "http://x/" + std::to_string(c.shown - 1) + " \xD1\xF1\xFB\xEB\xEA\xE0");
-        EXPECT_EQ(form().ListBox1.FileLine(c.shown - 1), c.shown);
+        EXPECT_EQ(form().get<ListBox1>().FileLine(c.shown - 1), c.shown);
         EXPECT_EQ(label1(), c.tooMany ? "Найдено слишком много!" : "") << c.matching;
         EXPECT_EQ(beeps(), c.tooMany ? 1 : 0) << c.matching;
         EXPECT_EQ(label2(), countText(c.shown));
@@ -135,13 +135,13 @@ TEST_F(FormTest, ShowAllAfterAFilterBringsBackTheWholeList) {
     writeBytes("Murvik.txt", fixtureFile());
     startForm();
     type("САЙТ");
-    press(form().Button5);
-    ASSERT_EQ(form().ListBox1.Count(), 1);
-    form().Label1.SetCaption(u"left by the filter");
-    press(form().Button6);
+    press(form().get<Button5>());
+    ASSERT_EQ(form().get<ListBox1>().Count(), 1);
+    form().get<Label1>().SetCaption(u"left by the filter");
+    press(form().get<Button6>());
     EXPECT_THAT(listLines(), ElementsAreArray(kLines));
-    for (int i = 0; i < form().ListBox1.Count(); ++i)
-        EXPECT_EQ(form().ListBox1.FileLine(i), i);
+    for (int i = 0; i < form().get<ListBox1>().Count(); ++i)
+        EXPECT_EQ(form().get<ListBox1>().FileLine(i), i);
     EXPECT_EQ(label1(), "left by the filter");
     EXPECT_EQ(label2(), countText(static_cast<int>(kLines.size())));
 }
@@ -152,10 +152,10 @@ TEST_F(FormTest, AFileHeldByAWriterShowsTheErrorAndLeavesTheCountEmpty) {
     HeldByAWriter writer("Murvik.txt");
     ASSERT_TRUE(writer.held());
     type("example");
-    press(form().Button5);
+    press(form().get<Button5>());
     writer.release();
     EXPECT_THAT(errors(), ElementsAre("I/O error 32."));
-    EXPECT_EQ(form().ListBox1.Count(), 0);
+    EXPECT_EQ(form().get<ListBox1>().Count(), 0);
     EXPECT_EQ(label2(), "");
 }
 
@@ -163,7 +163,7 @@ TEST_F(FormTest, AFilteredLineIsSelectedAsStored) {
     writeBytes("Murvik.txt", fixtureFile());
     startForm();
     type("САЙТ");
-    press(form().Button5);
+    press(form().get<Button5>());
     clickLine(0);
     EXPECT_EQ(edit1(), "http://Example.org/Page");
     EXPECT_EQ(label1(), " Мой Сайт");
@@ -193,20 +193,20 @@ TEST_P(DeleteInAFilter, ShowsTheResultAgainWithTheFollowingMatchSelected) {
     writeBytes("Murvik.txt", kSiteList);
     startForm();
     type("site");
-    press(form().Button5);
+    press(form().get<Button5>());
     ASSERT_THAT(listLines(), ElementsAre("beta Site", "Delta SITE", "zeta site"));
     clickLine(c.row);
-    press(form().Button8);
+    press(form().get<Button8>());
     EXPECT_EQ(readBytes("Murvik.txt"), c.after);
     EXPECT_EQ(readBytes("Murvik.bak"), kSiteList);
     EXPECT_THAT(listLines(), ElementsAreArray(c.shown));
-    EXPECT_EQ(form().ListBox1.ItemIndex(), c.selectedAfter);
+    EXPECT_EQ(form().get<ListBox1>().ItemIndex(), c.selectedAfter);
     EXPECT_EQ(label2(), countText(static_cast<int>(c.shown.size())));
     EXPECT_EQ(edit1(), "");
     EXPECT_EQ(label1(), "");
     EXPECT_EQ(beeps(), 0);
     // The next press deletes the selected match, or nothing.
-    press(form().Button8);
+    press(form().get<Button8>());
     if (c.selectedAfter < 0) {
         EXPECT_EQ(beeps(), 1);
         EXPECT_EQ(label1(), "А удалять-то что?! Ни хуя не отмечено!");
@@ -214,7 +214,7 @@ TEST_P(DeleteInAFilter, ShowsTheResultAgainWithTheFollowingMatchSelected) {
         EXPECT_THAT(listLines(), ElementsAreArray(c.shown));
     } else {
         EXPECT_EQ(beeps(), 0);
-        EXPECT_EQ(form().ListBox1.Count(), static_cast<int>(c.shown.size()) - 1);
+        EXPECT_EQ(form().get<ListBox1>().Count(), static_cast<int>(c.shown.size()) - 1);
     }
     EXPECT_TRUE(errors().empty());
 }
@@ -245,10 +245,10 @@ TEST_F(FormTest, FilterAndShowAllLeaveNothingSelected) {
     startForm();
     clickLine(1);
     type("site");
-    press(form().Button5);
-    EXPECT_EQ(form().ListBox1.ItemIndex(), -1);
+    press(form().get<Button5>());
+    EXPECT_EQ(form().get<ListBox1>().ItemIndex(), -1);
     clickLine(1);
-    press(form().Button6);
-    EXPECT_EQ(form().ListBox1.ItemIndex(), -1);
-    EXPECT_EQ(form().ListBox1.Count(), 6);
+    press(form().get<Button6>());
+    EXPECT_EQ(form().get<ListBox1>().ItemIndex(), -1);
+    EXPECT_EQ(form().get<ListBox1>().Count(), 6);
 }

@@ -8,6 +8,7 @@
 // actions send to its native controls.
 #pragma once
 
+#include "tests/design_names.h"
 #include "tests/temp_dir.h"
 
 #include <gmock/gmock.h>
@@ -19,8 +20,9 @@
 #include <vector>
 
 #if defined(LIMVAR_TEST_WIN32_FACE)
+#include "tests/counted_beeps.h"
 #include "win32/main_window.h"
-using FaceForm = Win32Form1;
+using FaceForm = CountedBeeps<Win32Form1>;
 #elif defined(LIMVAR_TEST_QT_FACE)
 #include "tests/qt_face_form.h"
 using FaceForm = QtFaceForm;

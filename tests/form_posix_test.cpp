@@ -15,7 +15,7 @@ TEST_F(FormTest, AnUnreadableListFileAtStartIsReportedAndTheWindowOpensEmpty) {
         startForm();
     }
     EXPECT_THAT(errors(), ElementsAre("File access denied."));
-    EXPECT_EQ(form().ListBox1.Count(), 0);
+    EXPECT_EQ(form().get<ListBox1>().Count(), 0);
     EXPECT_EQ(label2(), "");
     EXPECT_FALSE(windowClosed());
 }

@@ -55,13 +55,13 @@ class StartSwitch : public FormTest, public ::testing::WithParamInterface<Switch
 TEST_P(StartSwitch, SlashOneAnywhereInTheArgumentsSuppressesLoading) {
     writeBytes("Murvik.txt", "a\r\nb\r\n");
     startForm(GetParam().arguments);
-    EXPECT_EQ(form().ListBox1.Count(), GetParam().loads ? 2 : 0);
+    EXPECT_EQ(form().get<ListBox1>().Count(), GetParam().loads ? 2 : 0);
     EXPECT_EQ(label2(), GetParam().loads ? countText(2) : std::string());
     EXPECT_EQ(label1(), "");
     EXPECT_EQ(label3(), "Мой IP");
     if (!GetParam().loads) {
-        press(form().Button6);
-        EXPECT_EQ(form().ListBox1.Count(), 2) << "\"Показать Все\" loads the list";
+        press(form().get<Button6>());
+        EXPECT_EQ(form().get<ListBox1>().Count(), 2) << "\"Показать Все\" loads the list";
     }
 }
 

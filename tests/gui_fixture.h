@@ -6,6 +6,8 @@
 #include "qt/controls.h"
 #include "qt/list_box.h"
 #include "qt/main_window.h"
+#include "tests/counted_beeps.h"
+#include "tests/design_names.h"
 #include "tests/temp_dir.h"
 
 #include <QLineEdit>
@@ -30,18 +32,18 @@ protected:
     // Clicks on a line, or a button, as the user would.
     void clickLine(int index);
     static void press(QPushButton* button);
-    QString label1() const { return form_->Label1->text(); }
-    QString label2() const { return form_->Label2->text(); }
+    QString label1() const { return form_->get<Label1>().text(); }
+    QString label2() const { return form_->get<Label2>().text(); }
     // The whole text of the address box.
-    QString edit1() const { return form_->Edit1->address(); }
+    QString edit1() const { return form_->get<Edit1>().address(); }
 
-    static int beeps;
+    int beeps() const { return form_->beeps; }
     static QStringList errors; // the texts the error box would have shown
 
     TempDir dir;
 
 private:
-    std::unique_ptr<QtForm1> form_;
+    std::unique_ptr<CountedBeeps<QtForm1>> form_;
 };
 
 // "Ссылок: N"

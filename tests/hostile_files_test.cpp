@@ -56,11 +56,11 @@ class HostileTest : public FormTest {
 protected:
     void add(const std::string& text) {
         type(text);
-        press(form().Button3);
+        press(form().get<Button3>());
     }
     void addBytes(const std::string& bytes) {
         typeBytes(bytes);
-        press(form().Button3);
+        press(form().get<Button3>());
     }
 };
 
@@ -74,34 +74,34 @@ TEST_F(HostileTest, ASixteenMegabyteLineSurvivesLoadClickAddAndDelete) {
     const std::string longLine = address + description;
     writeBytes("Murvik.txt", "first\r\n" + longLine + "\r\nlast L\r\n");
     startForm();
-    ASSERT_EQ(form().ListBox1.Count(), 3);
+    ASSERT_EQ(form().get<ListBox1>().Count(), 3);
     EXPECT_EQ(label2(), countText(3));
-    EXPECT_TRUE(form().ListBox1.Line(1) == longLine);
+    EXPECT_TRUE(form().get<ListBox1>().Line(1) == longLine);
 
     clickLine(1);
-    EXPECT_EQ(form().Edit1.Text().size(), address.size());
+    EXPECT_EQ(form().get<Edit1>().Text().size(), address.size());
     EXPECT_TRUE(edit1Bytes() == address) << "the box holds the whole address";
     EXPECT_EQ(label1(), " Описание");
 
     // The filter finds it by the text at its very end, 16 MB into the line,
     // and shows it whole.
     type("ОПИСАНИЕ");
-    press(form().Button5);
-    ASSERT_EQ(form().ListBox1.Count(), 1);
-    EXPECT_TRUE(form().ListBox1.Line(0) == longLine);
+    press(form().get<Button5>());
+    ASSERT_EQ(form().get<ListBox1>().Count(), 1);
+    EXPECT_TRUE(form().get<ListBox1>().Line(0) == longLine);
     EXPECT_EQ(label2(), countText(1));
-    press(form().Button6);
+    press(form().get<Button6>());
 
     add("added A");
     const std::string afterAdd = "first\r\n" + longLine + "\r\nlast L\r\nadded A\r\n";
     EXPECT_TRUE(readBytes("Murvik.txt") == afterAdd);
 
     clickLine(0);
-    press(form().Button8);
+    press(form().get<Button8>());
     EXPECT_TRUE(readBytes("Murvik.txt") == longLine + "\r\nlast L\r\nadded A\r\n");
     EXPECT_TRUE(readBytes("Murvik.bak") == afterAdd);
-    ASSERT_EQ(form().ListBox1.Count(), 3);
-    EXPECT_TRUE(form().ListBox1.Line(0) == longLine);
+    ASSERT_EQ(form().get<ListBox1>().Count(), 3);
+    EXPECT_TRUE(form().get<ListBox1>().Line(0) == longLine);
     EXPECT_EQ(label2(), countText(3));
     EXPECT_TRUE(errors().empty());
     EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", "Murvik.bak"));
@@ -131,18 +131,18 @@ TEST_F(HostileTest, EveryByteValueSurvivesClickAddAndDelete) {
     const limvar::ShownLink shown = limvar::splitLinkLine(line);
     EXPECT_EQ(edit1Bytes(), shown.address);
     EXPECT_EQ(edit1Bytes().size(), 30u) << "LF, NUL and the other control bytes before the space";
-    EXPECT_EQ(limvar::utf16ToCp1251(form().Label1.caption), shown.description);
+    EXPECT_EQ(limvar::utf16ToCp1251(form().get<Label1>().caption), shown.description);
 
     // The filter finds the line by its NUL and control bytes, and shows it
     // as stored; the bytes after the Ctrl-Z are no line and match nothing.
     typeBytes(std::string("\0\x01\x02\x03", 4));
-    press(form().Button5);
+    press(form().get<Button5>());
     EXPECT_THAT(listLines(), ElementsAre(line));
     type("NOT A LINE");
-    press(form().Button5);
-    EXPECT_EQ(form().ListBox1.Count(), 0);
+    press(form().get<Button5>());
+    EXPECT_EQ(form().get<ListBox1>().Count(), 0);
     EXPECT_EQ(label2(), countText(0));
-    press(form().Button6);
+    press(form().get<Button6>());
 
     // Typed (or pasted) whole, the line is added again. The file ends in a
     // bare CR, and the text starts with an LF: the CR gets an LF of its own
@@ -151,13 +151,13 @@ TEST_F(HostileTest, EveryByteValueSurvivesClickAddAndDelete) {
     const std::string afterAdd = line + "\rb\r\n" + line + "\r\n" + "\x1A" + hidden;
     EXPECT_EQ(readBytes("Murvik.txt"), afterAdd);
     EXPECT_THAT(listLines(), ElementsAre(line, "b", line));
-    press(form().Button6);
+    press(form().get<Button6>());
     EXPECT_THAT(listLines(), ElementsAre(line, "b", line));
 
     // Deleting "b" joins a bare CR and a line that starts with an LF: the
     // CR gets its LF, and that line keeps its own.
     clickLine(1);
-    press(form().Button8);
+    press(form().get<Button8>());
     EXPECT_EQ(readBytes("Murvik.txt"), line + "\r\n" + line + "\r\n" + "\x1A" + hidden);
     EXPECT_EQ(readBytes("Murvik.bak"), afterAdd);
     EXPECT_THAT(listLines(), ElementsAre(line, line));
@@ -173,9 +173,9 @@ TEST_P(PastedText, WithALineBreakOrCtrlZIsNotAdded) {
     writeBytes("Murvik.txt", "a A\r\n");
     startForm();
     form().clipboard.text = limvar::utf8ToUtf16(GetParam());
-    press(form().Button1);
+    press(form().get<Button1>());
     ASSERT_EQ(edit1(), std::string(GetParam())) << "the box holds what was pasted";
-    press(form().Button3);
+    press(form().get<Button3>());
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(label1(), std::string("Эти символы нельзя сохранить в файле!"));
     EXPECT_EQ(readBytes("Murvik.txt"), "a A\r\n");
@@ -191,11 +191,11 @@ TEST_F(HostileTest, APastedLfIsKeptInTheLine) {
     writeBytes("Murvik.txt", "a A\r\n");
     startForm();
     form().clipboard.text = u"http://x.ru X\nY";
-    press(form().Button1);
-    press(form().Button3);
+    press(form().get<Button1>());
+    press(form().get<Button3>());
     EXPECT_EQ(readBytes("Murvik.txt"), "a A\r\nhttp://x.ru X\nY\r\n");
     EXPECT_THAT(listLines(), ElementsAre("a A", "http://x.ru X\nY"));
-    press(form().Button6);
+    press(form().get<Button6>());
     EXPECT_THAT(listLines(), ElementsAre("a A", "http://x.ru X\nY"));
 }
 
@@ -207,16 +207,16 @@ TEST_F(HostileTest, AUtf8ByteOrderMarkBelongsToTheFirstLineAndStays) {
     writeBytes("Murvik.txt", before);
     startForm();
     ASSERT_THAT(listLines(), ElementsAre(first, "http://b.ru Б"));
-    EXPECT_TRUE(limvar::cp1251ToUtf8(form().ListBox1.Line(0)).starts_with("п»їhttps://"));
+    EXPECT_TRUE(limvar::cp1251ToUtf8(form().get<ListBox1>().Line(0)).starts_with("п»їhttps://"));
     clickLine(0);
     EXPECT_EQ(edit1Bytes(), "\xEF\xBB\xBFhttps://пример.рф");
 
     add("c d");
     clickLine(1);
-    press(form().Button8);
+    press(form().get<Button8>());
     EXPECT_EQ(readBytes("Murvik.txt"), first + "\r\nc d\r\n");
     EXPECT_THAT(listLines(), ElementsAre(first, "c d"));
-    press(form().Button9);
+    press(form().get<Button9>());
     EXPECT_EQ(readBytes("41200.txt"), first + "\r\nc d\r\n") << "the dated copy, byte for byte";
     EXPECT_TRUE(errors().empty());
 }
@@ -230,17 +230,17 @@ TEST_F(HostileTest, ADirectoryAsTheListFileIsReportedByEveryCommand) {
     form().window.errors.clear();
     add("a b");
     EXPECT_THAT(errors(), ElementsAre("File access denied."));
-    EXPECT_EQ(form().ListBox1.Count(), 0);
+    EXPECT_EQ(form().get<ListBox1>().Count(), 0);
     EXPECT_EQ(edit1(), "a b");
-    press(form().Button8);
+    press(form().get<Button8>());
     EXPECT_EQ(label1(), kNoBackup);
-    press(form().Button9);
+    press(form().get<Button9>());
     EXPECT_EQ(label1(), std::string("Не удалось сохранить в 41200.txt"));
-    press(form().Button6);
+    press(form().get<Button6>());
     // A directory is no list file: the filter finds nothing, and says nothing.
     type("a");
-    press(form().Button5);
-    EXPECT_EQ(form().ListBox1.Count(), 0);
+    press(form().get<Button5>());
+    EXPECT_EQ(form().get<ListBox1>().Count(), 0);
     EXPECT_EQ(label1(), "");
     EXPECT_EQ(label2(), "");
     EXPECT_THAT(errors(), ElementsAre("File access denied.", "File access denied."));
@@ -263,21 +263,21 @@ TEST_F(HostileTest, AFileReplacedByADirectoryWhileTheProgramRuns) {
     EXPECT_EQ(edit1(), "b");
     add("new N");
     EXPECT_THAT(errors(), ElementsAre("File access denied."));
-    press(form().Button8);
+    press(form().get<Button8>());
     EXPECT_EQ(label1(), kNoBackup);
     EXPECT_THAT(listLines(), ElementsAre("a A", "b B", "c C"));
     // "Показать Все" empties the list before it reads the file.
-    press(form().Button6);
+    press(form().get<Button6>());
     EXPECT_THAT(errors(), ElementsAre("File access denied.", "File access denied."));
-    EXPECT_EQ(form().ListBox1.Count(), 0);
+    EXPECT_EQ(form().get<ListBox1>().Count(), 0);
     EXPECT_TRUE(std::filesystem::is_empty("Murvik.txt"));
     EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", "saved.txt"));
 
     std::filesystem::remove("Murvik.txt");
     std::filesystem::rename("saved.txt", "Murvik.txt");
-    press(form().Button6);
+    press(form().get<Button6>());
     clickLine(1);
-    press(form().Button8);
+    press(form().get<Button8>());
     EXPECT_EQ(readBytes("Murvik.txt"), "a A\r\nc C\r\n");
     EXPECT_THAT(listLines(), ElementsAre("a A", "c C"));
     EXPECT_EQ(errors().size(), 2);
@@ -293,7 +293,7 @@ TEST_F(HostileTest, AListFileDeletedWhileTheProgramRuns) {
     std::filesystem::remove("Murvik.txt");
 
     clickLine(1);
-    press(form().Button8);
+    press(form().get<Button8>());
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(label1(), kNoBackup);
     EXPECT_THAT(listLines(), ElementsAre("a A", "b B", "c C"));
@@ -305,17 +305,17 @@ TEST_F(HostileTest, AListFileDeletedWhileTheProgramRuns) {
     EXPECT_EQ(label2(), countText(4));
 
     clickLine(1);
-    press(form().Button8);
+    press(form().get<Button8>());
     EXPECT_EQ(label1(), kChangedElsewhere);
     EXPECT_EQ(readBytes("Murvik.txt"), "new N\r\n");
 
-    press(form().Button6);
+    press(form().get<Button6>());
     EXPECT_THAT(listLines(), ElementsAre("new N"));
     clickLine(0);
-    press(form().Button8);
+    press(form().get<Button8>());
     EXPECT_EQ(readBytes("Murvik.txt"), "");
     EXPECT_EQ(readBytes("Murvik.bak"), "new N\r\n");
-    EXPECT_EQ(form().ListBox1.Count(), 0);
+    EXPECT_EQ(form().get<ListBox1>().Count(), 0);
     EXPECT_TRUE(errors().empty());
 }
 
@@ -332,13 +332,13 @@ TEST_F(HostileTest, AReadOnlyListFileIsReadAndCopied) {
     clickLine(1);
     EXPECT_EQ(edit1(), "b");
     type("B");
-    press(form().Button5);
+    press(form().get<Button5>());
     EXPECT_THAT(listLines(), ElementsAre("b B"));
-    press(form().Button9);
+    press(form().get<Button9>());
     EXPECT_EQ(label1(), std::string("Сохранено в 41200.txt"));
     EXPECT_EQ(readBytes("41200.txt"), "a A\r\nb B\r\n");
     // Another copy within the same second replaces the read-only copy.
-    press(form().Button9);
+    press(form().get<Button9>());
     EXPECT_EQ(label1(), std::string("Сохранено в 41200.txt"));
     EXPECT_EQ(readBytes("Murvik.txt"), "a A\r\nb B\r\n");
     EXPECT_TRUE(errors().empty());
@@ -358,18 +358,18 @@ TEST_F(HostileTest, AListFileThatIsASymbolicLinkStaysALink) {
     EXPECT_EQ(readBytes("store/links.txt"), "a A\r\nb B\r\nc C\r\n");
 
     clickLine(0);
-    press(form().Button8);
+    press(form().get<Button8>());
     EXPECT_TRUE(std::filesystem::is_symlink("Murvik.txt"));
     EXPECT_EQ(std::filesystem::read_symlink("Murvik.txt"), "store/links.txt");
     EXPECT_EQ(readBytes("store/links.txt"), "b B\r\nc C\r\n");
     EXPECT_THAT(listLines(), ElementsAre("b B", "c C"));
     type("c");
-    press(form().Button5);
+    press(form().get<Button5>());
     EXPECT_THAT(listLines(), ElementsAre("c C"));
     EXPECT_FALSE(std::filesystem::is_symlink("Murvik.bak"));
     EXPECT_EQ(readBytes("Murvik.bak"), "a A\r\nb B\r\nc C\r\n");
 
-    press(form().Button9);
+    press(form().get<Button9>());
     EXPECT_FALSE(std::filesystem::is_symlink("41200.txt"));
     EXPECT_EQ(readBytes("41200.txt"), "b B\r\nc C\r\n");
     EXPECT_TRUE(errors().empty());
@@ -385,7 +385,7 @@ TEST_F(HostileTest, ASymbolicLinkToNothingIsReportedAndNothingIsCreated) {
     std::filesystem::create_symlink("gone/links.txt", "Murvik.txt");
     startForm();
     EXPECT_THAT(errors(), ElementsAre("File not found."));
-    EXPECT_EQ(form().ListBox1.Count(), 0);
+    EXPECT_EQ(form().get<ListBox1>().Count(), 0);
     add("a b");
     EXPECT_THAT(errors(), ElementsAre("File not found.", "File not found."));
     EXPECT_TRUE(std::filesystem::is_symlink("Murvik.txt"));
@@ -427,11 +427,11 @@ TEST_P(CopyAtALink, ReplacesTheLinkAndLeavesWhatItPointsTo) {
     const bool backup = endsWithBak(copyName);
     if (backup) {
         clickLine(0);
-        press(form().Button8);
+        press(form().get<Button8>());
         EXPECT_EQ(readBytes("Murvik.txt"), "b B\r\n");
         EXPECT_THAT(listLines(), ElementsAre("b B"));
     } else {
-        press(form().Button9);
+        press(form().get<Button9>());
         EXPECT_EQ(label1(), "Сохранено в 41200.txt");
         EXPECT_EQ(readBytes("Murvik.txt"), before);
     }
@@ -484,11 +484,11 @@ TEST_P(ReadOnlyCopy, IsKeptAndTheCommandSaysSo) {
     startForm();
     if (endsWithBak(copyName)) {
         clickLine(0);
-        press(form().Button8);
+        press(form().get<Button8>());
         EXPECT_EQ(label1(), kNoBackup);
         EXPECT_THAT(listLines(), ElementsAre("a A", "b B"));
     } else {
-        press(form().Button9);
+        press(form().get<Button9>());
         EXPECT_EQ(label1(), "Не удалось сохранить в 41200.txt");
     }
     EXPECT_EQ(beeps(), 1);

@@ -18,7 +18,7 @@ TEST_F(AddressLabel, ReadsMyIpUntilAsked) {
 
 TEST_F(AddressLabel, AClickOnTheLabelShowsTheMachinesAddress) {
     startForm();
-    press(form().Label3);
+    press(form().get<Label3>());
     EXPECT_THAT(ownAddresses(), Contains(label3()));
 }
 
@@ -26,12 +26,12 @@ TEST_F(AddressLabel, EveryClickAsksAgain) {
     writeBytes("Murvik.txt", "http://a A\r\nhttp://b B\r\n");
     startForm();
     for (int line : {0, 1, 1}) {
-        form().Label3.SetCaption(u"stale");
+        form().get<Label3>().SetCaption(u"stale");
         clickLine(line);
         EXPECT_THAT(ownAddresses(), Contains(label3())) << line;
     }
-    form().Label3.SetCaption(u"stale");
-    press(form().Label3);
+    form().get<Label3>().SetCaption(u"stale");
+    press(form().get<Label3>());
     EXPECT_THAT(ownAddresses(), Contains(label3()));
 }
 

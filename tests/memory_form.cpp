@@ -66,10 +66,23 @@ void MemoryEdit::PasteFromClipboard() {
 }
 
 MemoryForm::MemoryForm(TWindow& shownIn, std::string arguments) {
-    form_ = std::make_unique<TForm1>(TForm1Controls{shownIn, ListBox1, Edit1,   Label1,  Label2,
-                                                    Label3,  Button1,  Button2, Button3, Button4,
-                                                    Button5, Button6,  Button7, Button8, Button9,
-                                                    N2,      N3,       N4,      N6,      N7,
-                                                    N8,      ZELT1,    N10,     N12,     N13},
-                                     std::move(arguments));
+    for (const layout::Control& c : layout::kControls) {
+        switch (c.kind) {
+        case layout::Kind::List:
+            own(c.id, std::make_unique<MemoryListBox>());
+            break;
+        case layout::Kind::Edit:
+            own(c.id, std::make_unique<MemoryEdit>(clipboard));
+            break;
+        case layout::Kind::Label:
+            own(c.id, std::make_unique<MemoryLabel>(std::u16string(c.caption)));
+            break;
+        case layout::Kind::Button:
+            own(c.id, std::make_unique<MemoryButton>());
+            break;
+        }
+    }
+    for (const layout::MenuItem& m : layout::kMenuItems)
+        own(m.id, std::make_unique<MemoryMenuItem>());
+    form_ = std::make_unique<TForm1>(forForm(shownIn), std::move(arguments));
 }

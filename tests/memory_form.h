@@ -6,6 +6,7 @@
 #pragma once
 
 #include "form/controls.h"
+#include "form/face_roster.h"
 #include "form/form1.h"
 
 #include <memory>
@@ -22,14 +23,12 @@ public:
     const limvar::LinkRows& Rows() const override { return rows_; }
     int ItemIndex() const override { return selected_; }
     void SetItemIndex(int index) override;
-    void Repaint() override { ++repaints; }
     void SetColor(TColor background) override { color = background; }
     void SetFontColor(TColor text) override { fontColor = text; }
 
     std::optional<TColor> color;     // nothing: the face's own (clInfoBk)
     std::optional<TColor> fontColor; // nothing: the face's own (clWindowText)
-    int repaints = 0;
-    int updates = 0; // changes of the content
+    int updates = 0;                 // changes of the content
 
 private:
     limvar::LinkRows rows_;
@@ -86,9 +85,13 @@ public:
     std::vector<std::u16string> errors; // the texts of the error boxes, in order
 };
 
-// The whole window in memory, with the controls under their design names.
-// Building it runs FormCreate, as the program's start does.
-class MemoryForm {
+using MemoryControls =
+    FaceRoster<MemoryListBox, MemoryEdit, MemoryLabel, MemoryButton, MemoryMenuItem>;
+
+// The whole window in memory, its controls built from the layout and kept
+// by their identifiers (get<ControlId::ListBox1>()). Building it runs
+// FormCreate, as the program's start does.
+class MemoryForm : public MemoryControls {
 public:
     explicit MemoryForm(std::string arguments = {}) : MemoryForm(window, std::move(arguments)) {}
     // The window's caption, beeps and error boxes go to shownIn instead.
@@ -98,11 +101,6 @@ public:
 
     MemoryClipboard clipboard;
     MemoryWindow window;
-    MemoryListBox ListBox1;
-    MemoryEdit Edit1{clipboard};
-    MemoryLabel Label1, Label2, Label3{u"Мой IP"};
-    MemoryButton Button1, Button2, Button3, Button4, Button5, Button6, Button7, Button8, Button9;
-    MemoryMenuItem N2, N3, N4, N6, N7, N8, ZELT1, N10, N12, N13;
 
 private:
     std::unique_ptr<TForm1> form_;

@@ -12,56 +12,56 @@ void FormTest::press(TClickable& control) {
 }
 
 void FormTest::clickLine(int index) {
-    form_->ListBox1.SetItemIndex(index);
-    form_->ListBox1.Click();
+    form_->get<ListBox1>().SetItemIndex(index);
+    form_->get<ListBox1>().Click();
 }
 
 void FormTest::doubleClickLine(int index) {
     clickLine(index);
-    form_->ListBox1.DblClick();
+    form_->get<ListBox1>().DblClick();
 }
 
 void FormTest::type(const std::string& utf8) {
-    form_->Edit1.SetText(limvar::utf8ToUtf16(utf8));
+    form_->get<Edit1>().SetText(limvar::utf8ToUtf16(utf8));
 }
 
 void FormTest::typeBytes(const std::string& cp1251) {
-    form_->Edit1.SetText(limvar::cp1251ToUtf16(cp1251));
+    form_->get<Edit1>().SetText(limvar::cp1251ToUtf16(cp1251));
 }
 
 void FormTest::putCursor(std::size_t position) {
-    form_->Edit1.SetCursor(position);
+    form_->get<Edit1>().SetCursor(position);
 }
 
 std::vector<std::string> FormTest::listLines() const {
     std::vector<std::string> lines;
-    for (int i = 0; i < form_->ListBox1.Count(); ++i)
-        lines.emplace_back(form_->ListBox1.Line(i));
+    for (int i = 0; i < form_->get<ListBox1>().Count(); ++i)
+        lines.emplace_back(form_->get<ListBox1>().Line(i));
     return lines;
 }
 
 std::string FormTest::label1() const {
-    return limvar::utf16ToUtf8(form_->Label1.caption);
+    return limvar::utf16ToUtf8(form_->get<Label1>().caption);
 }
 
 std::string FormTest::label2() const {
-    return limvar::utf16ToUtf8(form_->Label2.caption);
+    return limvar::utf16ToUtf8(form_->get<Label2>().caption);
 }
 
 std::string FormTest::label3() const {
-    return limvar::utf16ToUtf8(form_->Label3.caption);
+    return limvar::utf16ToUtf8(form_->get<Label3>().caption);
 }
 
 std::string FormTest::edit1() const {
-    return limvar::utf16ToUtf8(form_->Edit1.Text());
+    return limvar::utf16ToUtf8(form_->get<Edit1>().Text());
 }
 
 std::string FormTest::edit1Bytes() const {
-    return limvar::utf16ToCp1251(form_->Edit1.Text()).value_or("");
+    return limvar::utf16ToCp1251(form_->get<Edit1>().Text()).value_or("");
 }
 
 std::u16string FormTest::selectedText() const {
-    return form_->Edit1.SelectedText();
+    return form_->get<Edit1>().SelectedText();
 }
 
 std::string FormTest::caption() const {
@@ -70,7 +70,7 @@ std::string FormTest::caption() const {
 
 #ifndef _WIN32
 int FormTest::listUpdates() const {
-    return form_->ListBox1.updates;
+    return form_->get<ListBox1>().updates;
 }
 
 bool FormTest::windowClosed() const {
@@ -80,11 +80,11 @@ bool FormTest::windowClosed() const {
 
 // Unset, the face's own: clInfoBk and clWindowText.
 TColor FormTest::listBackground() const {
-    return form_->ListBox1.color.value_or(TColor{255, 255, 225});
+    return form_->get<ListBox1>().color.value_or(TColor{255, 255, 225});
 }
 
 TColor FormTest::listTextColour() const {
-    return form_->ListBox1.fontColor.value_or(clBlack);
+    return form_->get<ListBox1>().fontColor.value_or(clBlack);
 }
 
 int& FormTest::beeps() {

@@ -29,13 +29,9 @@ protected:
 
     // The menu item of that name.
     TMenuItem& item(const std::string& name) {
-        FaceForm& f = form();
-        const std::pair<const char*, TMenuItem*> items[] = {
-            {"N2", &f.N2}, {"N3", &f.N3},   {"N4", &f.N4},   {"N6", &f.N6},   {"N7", &f.N7},
-            {"N8", &f.N8}, {"N10", &f.N10}, {"N12", &f.N12}, {"N13", &f.N13}, {"ZELT1", &f.ZELT1}};
-        for (auto [n, i] : items)
-            if (name == n)
-                return *i;
+        for (const layout::MenuItem& m : layout::kMenuItems)
+            if (m.name == name)
+                return form().item(m.id);
         throw std::invalid_argument("no menu item " + name);
     }
 

@@ -5,7 +5,6 @@
 // error box is the real QMessageBox: a watcher reads its title and text
 // when it is shown, and presses OK.
 #include "links/codepage.h"
-#include "platform/system/beep.h"
 #include "qt/qt_text.h"
 #include "qt/shown_text.h"
 #include "tests/form_fixture.h"
@@ -22,8 +21,6 @@
 #include <QTimer>
 
 namespace {
-
-int beepCount = 0;
 
 struct ShownBox {
     QString title, text;
@@ -57,28 +54,18 @@ std::string utf8Of(const QString& text) {
 
 } // namespace
 
-QtFaceForm::QtFaceForm(std::string arguments)
-    : window(std::make_unique<QtForm1>(std::move(arguments))), ListBox1(*window->ListBox1),
-      Edit1(*window->Edit1), Label1(*window->Label1), Label2(*window->Label2),
-      Label3(*window->Label3), Button1(*window->Button1), Button2(*window->Button2),
-      Button3(*window->Button3), Button4(*window->Button4), Button5(*window->Button5),
-      Button6(*window->Button6), Button7(*window->Button7), Button8(*window->Button8),
-      Button9(*window->Button9), N2(*window->N2), N3(*window->N3), N4(*window->N4), N6(*window->N6),
-      N7(*window->N7), N8(*window->N8), ZELT1(*window->ZELT1), N10(*window->N10), N12(*window->N12),
-      N13(*window->N13) {
-    LinkListModel* model = ListBox1.links();
+QtFaceForm::QtFaceForm(std::string arguments) : CountedBeeps(std::move(arguments)) {
+    LinkListModel* model = get<ListBox1>().links();
     QObject::connect(model, &QAbstractItemModel::modelReset, model, [] { ++contentChanges; });
     QObject::connect(model, &QAbstractItemModel::rowsInserted, model, [] { ++contentChanges; });
     QObject::connect(model, &QAbstractItemModel::rowsRemoved, model, [] { ++contentChanges; });
-    window->showCentred();
-    if (!QTest::qWaitForWindowExposed(window.get()))
+    showCentred();
+    if (!QTest::qWaitForWindowExposed(this))
         ADD_FAILURE() << "the window was not shown";
 }
 
 void FormTest::setUpFace() {
-    beepCount = 0;
     contentChanges = 0;
-    limvar::setBeepHook([] { ++beepCount; });
     shownBoxes.clear();
     watcher = new BoxWatcher;
     qApp->installEventFilter(watcher);
@@ -88,7 +75,6 @@ void FormTest::tearDownFace() {
     qApp->removeEventFilter(watcher);
     delete watcher;
     watcher = nullptr;
-    limvar::setBeepHook(nullptr);
     for (const ShownBox& box : shownBoxes) {
         EXPECT_EQ(utf8Of(box.title), "Лимварь") << "the error box's title";
         EXPECT_EQ(box.icon, QMessageBox::Critical) << "the error box's icon";
@@ -136,31 +122,31 @@ void clickAt(QtListBox& list, int index, bool twice) {
 
 void FormTest::press(TClickable& control) {
     QtFaceForm& f = *form_;
-    if (&control == &f.Label3) {
-        QTest::mouseClick(&f.Label3, Qt::LeftButton);
-        return;
+    for (const layout::MenuItem& m : layout::kMenuItems)
+        if (&control == &f.item(m.id)) {
+            chooseFromMenu(f, f.item(m.id));
+            return;
+        }
+    for (const layout::Control& c : layout::kControls) {
+        QWidget* clicked = nullptr;
+        if (auto* label = f.controlAs<AccelLabel>(c.id); label && &control == label)
+            clicked = label;
+        else if (auto* button = f.controlAs<QtButton>(c.id); button && &control == button)
+            clicked = button;
+        if (clicked) {
+            QTest::mouseClick(clicked, Qt::LeftButton);
+            return;
+        }
     }
-    for (QtMenuItem* item :
-         {&f.N2, &f.N3, &f.N4, &f.N6, &f.N7, &f.N8, &f.ZELT1, &f.N10, &f.N12, &f.N13})
-        if (&control == item) {
-            chooseFromMenu(*f.window, *item);
-            return;
-        }
-    for (QtButton* button : {&f.Button1, &f.Button2, &f.Button3, &f.Button4, &f.Button5, &f.Button6,
-                             &f.Button7, &f.Button8, &f.Button9})
-        if (&control == button) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
     FAIL() << "a control the user cannot click";
 }
 
 void FormTest::clickLine(int index) {
-    clickAt(form_->ListBox1, index, false);
+    clickAt(form_->get<ListBox1>(), index, false);
 }
 
 void FormTest::doubleClickLine(int index) {
-    clickAt(form_->ListBox1, index, true);
+    clickAt(form_->get<ListBox1>(), index, true);
 }
 
 // Ctrl+A, then the text as an input method commits it: the box's own input
@@ -168,7 +154,7 @@ void FormTest::doubleClickLine(int index) {
 // shows only the start of a longer text takes no typing; there the text is
 // set as a paste of a longer text would set it.
 void FormTest::type(const std::string& utf8) {
-    QtEdit& box = form_->Edit1;
+    QtEdit& box = form_->get<Edit1>();
     const QString text = QString::fromStdString(utf8);
     if (box.isReadOnly() || text.size() > kBoxChars) {
         box.setAddress(text);
@@ -190,7 +176,7 @@ void FormTest::typeBytes(const std::string& cp1251) {
 }
 
 void FormTest::putCursor(std::size_t position) {
-    QtEdit& box = form_->Edit1;
+    QtEdit& box = form_->get<Edit1>();
     QTest::keyClick(&box, Qt::Key_Home);
     for (std::size_t i = 0; i < position; ++i)
         QTest::keyClick(&box, Qt::Key_Right);
@@ -199,7 +185,7 @@ void FormTest::putCursor(std::size_t position) {
 // The rows the view shows, checked against the count the view's model
 // reports.
 std::vector<std::string> FormTest::listLines() const {
-    const QtListBox& list = form_->ListBox1;
+    const QtListBox& list = form_->get<ListBox1>();
     const limvar::LinkRows& rows = list.Rows();
     EXPECT_EQ(list.model()->rowCount(), static_cast<int>(rows.size())) << "the view's count";
     std::vector<std::string> lines;
@@ -213,35 +199,35 @@ int FormTest::listUpdates() const {
 }
 
 std::string FormTest::label1() const {
-    return utf8Of(form_->Label1.text());
+    return utf8Of(form_->get<Label1>().text());
 }
 
 std::string FormTest::label2() const {
-    return utf8Of(form_->Label2.text());
+    return utf8Of(form_->get<Label2>().text());
 }
 
 std::string FormTest::label3() const {
-    return utf8Of(form_->Label3.text());
+    return utf8Of(form_->get<Label3>().text());
 }
 
 std::string FormTest::edit1() const {
-    return utf8Of(form_->Edit1.address());
+    return utf8Of(form_->get<Edit1>().address());
 }
 
 std::string FormTest::edit1Bytes() const {
-    return limvar::utf16ToCp1251(form_->Edit1.address().toStdU16String()).value_or("");
+    return limvar::utf16ToCp1251(form_->get<Edit1>().address().toStdU16String()).value_or("");
 }
 
 std::u16string FormTest::selectedText() const {
-    return form_->Edit1.selectedText().toStdU16String();
+    return form_->get<Edit1>().selectedText().toStdU16String();
 }
 
 std::string FormTest::caption() const {
-    return utf8Of(form_->window->windowTitle());
+    return utf8Of(form_->windowTitle());
 }
 
 bool FormTest::windowClosed() const {
-    return !form_->window->isVisible();
+    return !form_->isVisible();
 }
 
 namespace {
@@ -253,15 +239,15 @@ TColor colourOf(const QtListBox& list, QPalette::ColorRole role) {
 } // namespace
 
 TColor FormTest::listBackground() const {
-    return colourOf(form_->ListBox1, QPalette::Base);
+    return colourOf(form_->get<ListBox1>(), QPalette::Base);
 }
 
 TColor FormTest::listTextColour() const {
-    return colourOf(form_->ListBox1, QPalette::Text);
+    return colourOf(form_->get<ListBox1>(), QPalette::Text);
 }
 
 int& FormTest::beeps() {
-    return beepCount;
+    return form_->beeps;
 }
 
 std::vector<std::string> FormTest::errors() const {

@@ -24,11 +24,11 @@ namespace {
 // The controls that show a caption, and the text each must show whole.
 std::vector<std::pair<QWidget*, QString>> captions(QtForm1& f) {
     std::vector<std::pair<QWidget*, QString>> out;
-    for (QPushButton* b : {f.Button1, f.Button2, f.Button3, f.Button4, f.Button5, f.Button6,
-                           f.Button7, f.Button8, f.Button9})
-        out.emplace_back(b, b->text());
-    out.emplace_back(f.Label2, QStringLiteral("Ссылок: 50001"));
-    out.emplace_back(f.Label3, QStringLiteral("Мой IP"));
+    for (const layout::Control& c : layout::kControls)
+        if (QtButton* b = f.controlAs<QtButton>(c.id))
+            out.emplace_back(b, b->text());
+    out.emplace_back(&f.get<Label2>(), QStringLiteral("Ссылок: 50001"));
+    out.emplace_back(&f.get<Label3>(), QStringLiteral("Мой IP"));
     return out;
 }
 
@@ -56,16 +56,22 @@ TEST_F(Readable, AnApplicationFontSetAfterStartChangesNoControl) {
     QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 16, QFont::Bold));
     QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 20), "QPushButton");
     const QString family = QFontInfo(windowFont()).family();
-    std::vector<QWidget*> controls = {form().ListBox1, form().Edit1,  form().Label1,
-                                      form().Label2,   form().Label3, form().MainMenu1,
-                                      form().N1,       form().N9};
+    std::vector<QWidget*> controls = {&form().get<ListBox1>(),
+                                      &form().get<Edit1>(),
+                                      &form().get<Label1>(),
+                                      &form().get<Label2>(),
+                                      &form().get<Label3>(),
+                                      form().MainMenu1,
+                                      form().N1,
+                                      form().N9};
     for (auto [w, text] : captions(form()))
         controls.push_back(w);
     for (QWidget* w : controls) {
-        const bool big = w == form().Button7;
+        const bool big = w == &form().get<Button7>();
         EXPECT_EQ(w->font().pixelSize(), big ? 13 : 11) << w->objectName().toStdString();
         EXPECT_EQ(QFontInfo(w->font()).family(), family) << w->objectName().toStdString();
-        EXPECT_EQ(w->font().bold(), big || w == form().Label1) << w->objectName().toStdString();
+        EXPECT_EQ(w->font().bold(), big || w == &form().get<Label1>())
+            << w->objectName().toStdString();
     }
     expectEveryCaptionWhole(form());
 }
@@ -81,7 +87,7 @@ TEST_F(Readable, TheDesktopThemesFontReachesNoControl) {
             << "the theme is not in effect";
     }
     for (auto [w, text] : captions(form()))
-        EXPECT_EQ(w->font().pixelSize(), w == form().Button7 ? 13 : 11);
+        EXPECT_EQ(w->font().pixelSize(), w == &form().get<Button7>() ? 13 : 11);
     expectEveryCaptionWhole(form());
 }
 
@@ -90,26 +96,26 @@ TEST_F(Readable, AFontChangeOnAControlIsFittedAgain) {
     for (auto [w, text] : captions(form()))
         w->setFont(windowFont(13));
     expectEveryCaptionWhole(form());
-    EXPECT_LT(form().Button8->font().stretch(), 100); // "Удалить запись" was narrowed
+    EXPECT_LT(form().get<Button8>().font().stretch(), 100); // "Удалить запись" was narrowed
     for (auto [w, text] : captions(form()))
         w->setFont(windowFont(11));
-    EXPECT_EQ(form().Button2->font().stretch(), 100); // "Закрыть" fits at full width again
+    EXPECT_EQ(form().get<Button2>().font().stretch(), 100); // "Закрыть" fits at full width again
     expectEveryCaptionWhole(form());
 }
 
 TEST_F(Readable, TheCountOfTheLongestListAndAnAddressFitTheirLabels) {
     startForm();
-    EXPECT_LE(QFontMetrics(form().Label2->font()).horizontalAdvance("Ссылок: 50001"),
-              form().Label2->width());
-    EXPECT_LE(QFontMetrics(form().Label3->font()).horizontalAdvance("255.255.255.255"),
-              form().Label3->width());
+    EXPECT_LE(QFontMetrics(form().get<Label2>().font()).horizontalAdvance("Ссылок: 50001"),
+              form().get<Label2>().width());
+    EXPECT_LE(QFontMetrics(form().get<Label3>().font()).horizontalAdvance("255.255.255.255"),
+              form().get<Label3>().width());
 }
 
 TEST_F(Readable, ALineHoldingControlBytesIsOneRowWithItsBytesKept) {
     const std::string odd = "http://a first\nsecond\nthird\tend\x7f";
     writeBytes("Murvik.txt", odd + "\r\nhttp://b plain\r\n");
     startForm();
-    QtListBox* list = form().ListBox1;
+    QtListBox* list = &form().get<ListBox1>();
     ASSERT_EQ(list->Count(), 2);
     const QModelIndex first = list->model()->index(0, 0);
     const QString shown = first.data().toString();
@@ -129,7 +135,7 @@ TEST_F(Readable, AClickShowsTheStartOfALongAddress) {
     form().show();
     clickLine(0);
     EXPECT_EQ(edit1().toStdString(), address);
-    EXPECT_EQ(form().Edit1->cursorPosition(), 0);
+    EXPECT_EQ(form().get<Edit1>().cursorPosition(), 0);
 }
 
 struct NameCase {
@@ -166,10 +172,10 @@ TEST_F(Readable, CtrlIDoesWhatAClickOnMyIpDoes) {
     startForm();
     form().show();
     QApplication::setActiveWindow(&form());
-    form().Button2->setFocus();
+    form().get<Button2>().setFocus();
     QTest::keyClick(&form(), Qt::Key_I, Qt::ControlModifier);
-    EXPECT_THAT(ownAddresses(), Contains(form().Label3->text().toStdString()));
-    EXPECT_TRUE(form().Button2->hasFocus()); // the focus stays where it was
+    EXPECT_THAT(ownAddresses(), Contains(form().get<Label3>().text().toStdString()));
+    EXPECT_TRUE(form().get<Button2>().hasFocus()); // the focus stays where it was
 }
 
 TEST_F(Readable, QtsOwnTextsInRussian) {

@@ -37,18 +37,18 @@ protected:
     // What the window system delivers for a double click: a click, then a
     // second press that comes as a double click, then its release.
     void doubleClick(QPoint at) {
-        QWidget* viewport = form().ListBox1->viewport();
+        QWidget* viewport = form().get<ListBox1>().viewport();
         QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
     }
     void doubleClickLine(int index) {
-        QtListBox* list = form().ListBox1;
+        QtListBox* list = &form().get<ListBox1>();
         QModelIndex i = list->links()->index(index);
         list->scrollTo(i);
         doubleClick(list->visualRect(i).center());
     }
-    void key(Qt::Key k) { QTest::keyClick(form().ListBox1, k); }
+    void key(Qt::Key k) { QTest::keyClick(&form().get<ListBox1>(), k); }
 
     FakeOpener opener;
 };
@@ -72,14 +72,14 @@ TEST_F(SelectTest, AMouseDoubleClickInAnEmptyListOpensNothing) {
 TEST_F(SelectTest, AnAmpersandInTheDescriptionIsAnAccelerator) {
     startWith({"http://a Tom & Jerry && Co"});
     clickLine(0);
-    EXPECT_EQ(form().Label1->accessibleName(), " Tom  Jerry & Co");
+    EXPECT_EQ(form().get<Label1>().accessibleName(), " Tom  Jerry & Co");
 }
 
 TEST_F(SelectTest, ACtrlClickOnTheSelectedLineKeepsItSelected) {
     startWith({"http://a A", "http://b B"});
     clickLine(1);
-    form().Edit1->setText("typed");
-    QtListBox* list = form().ListBox1;
+    form().get<Edit1>().setText("typed");
+    QtListBox* list = &form().get<ListBox1>();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
                       list->visualRect(list->links()->index(1)).center());
     EXPECT_EQ(list->ItemIndex(), 1);
@@ -88,9 +88,9 @@ TEST_F(SelectTest, ACtrlClickOnTheSelectedLineKeepsItSelected) {
 
 TEST_F(SelectTest, AClickBelowTheLinesShowsNothing) {
     startWith({"http://a A"});
-    form().Edit1->setText("typed");
-    QTest::mouseClick(form().ListBox1->viewport(), Qt::LeftButton, {},
-                      {10, form().ListBox1->viewport()->height() - 5});
+    form().get<Edit1>().setText("typed");
+    QTest::mouseClick(form().get<ListBox1>().viewport(), Qt::LeftButton, {},
+                      {10, form().get<ListBox1>().viewport()->height() - 5});
     EXPECT_EQ(edit1(), "typed");
 }
 
@@ -100,12 +100,12 @@ TEST_F(SelectTest, KeyboardMovesShowEachLineAndTheAddress) {
         lines.push_back("http://site" + std::to_string(i) + " Описание*" + std::to_string(i));
     startWith(lines);
     clickLine(0);
-    form().ListBox1->setFocus();
+    form().get<ListBox1>().setFocus();
     auto shown = [&](int line) {
-        EXPECT_EQ(form().ListBox1->ItemIndex(), line);
+        EXPECT_EQ(form().get<ListBox1>().ItemIndex(), line);
         EXPECT_EQ(edit1(), QString("http://site%1").arg(line));
         EXPECT_EQ(label1(), QString(" Описание %1").arg(line));
-        EXPECT_THAT(ownAddresses(), ::testing::Contains(form().Label3->text().toStdString()));
+        EXPECT_THAT(ownAddresses(), ::testing::Contains(form().get<Label3>().text().toStdString()));
     };
     struct {
         Qt::Key key;
@@ -114,9 +114,9 @@ TEST_F(SelectTest, KeyboardMovesShowEachLineAndTheAddress) {
                  {Qt::Key_End, 39}, {Qt::Key_PageUp, -1}, {Qt::Key_Home, 0}};
     int last = 0;
     for (auto move : moves) {
-        form().Label3->setText("Мой IP");
+        form().get<Label3>().setText("Мой IP");
         key(move.key);
-        int line = form().ListBox1->ItemIndex();
+        int line = form().get<ListBox1>().ItemIndex();
         if (move.line >= 0)
             EXPECT_EQ(line, move.line) << move.key;
         else
@@ -128,9 +128,9 @@ TEST_F(SelectTest, KeyboardMovesShowEachLineAndTheAddress) {
 
 TEST_F(SelectTest, TheFirstKeyInAListWithoutSelectionShowsTheFirstLine) {
     startWith({"http://a A", "http://b B"});
-    form().ListBox1->setFocus();
+    form().get<ListBox1>().setFocus();
     key(Qt::Key_Down);
-    EXPECT_EQ(form().ListBox1->ItemIndex(), 0);
+    EXPECT_EQ(form().get<ListBox1>().ItemIndex(), 0);
     EXPECT_EQ(edit1(), "http://a");
     EXPECT_EQ(label1(), " A");
 }
@@ -138,8 +138,8 @@ TEST_F(SelectTest, TheFirstKeyInAListWithoutSelectionShowsTheFirstLine) {
 TEST_F(SelectTest, AKeyThatDoesNotMoveShowsNothingAgain) {
     startWith({"http://a A", "http://b B"});
     clickLine(0);
-    form().ListBox1->setFocus();
-    form().Edit1->setText("typed");
+    form().get<ListBox1>().setFocus();
+    form().get<Edit1>().setText("typed");
     key(Qt::Key_Up);
     EXPECT_EQ(edit1(), "typed");
 }
@@ -151,26 +151,26 @@ protected:
 
 TEST_F(ClipboardTest, CopyPutsTheWholeBoxOnTheClipboard) {
     startWith({});
-    form().Edit1->setText("http://пример.рф/Ёлка → 例");
-    form().Edit1->setCursorPosition(3);
-    QTest::mouseClick(form().Button4, Qt::LeftButton);
+    form().get<Edit1>().setText("http://пример.рф/Ёлка → 例");
+    form().get<Edit1>().setCursorPosition(3);
+    QTest::mouseClick(&form().get<Button4>(), Qt::LeftButton);
     EXPECT_EQ(clipboard()->text(), "http://пример.рф/Ёлка → 例");
-    EXPECT_EQ(form().Edit1->selectedText(), "http://пример.рф/Ёлка → 例") << "stays selected";
+    EXPECT_EQ(form().get<Edit1>().selectedText(), "http://пример.рф/Ёлка → 例") << "stays selected";
 }
 
 TEST_F(ClipboardTest, CopyOfAnEmptyBoxLeavesTheClipboard) {
     startWith({});
     clipboard()->setText("kept");
-    QTest::mouseClick(form().Button4, Qt::LeftButton);
+    QTest::mouseClick(&form().get<Button4>(), Qt::LeftButton);
     EXPECT_EQ(clipboard()->text(), "kept");
 }
 
 TEST_F(ClipboardTest, PasteReplacesTheBox) {
     startWith({});
     clipboard()->setText("https://例え.jp/Ёлка");
-    form().Edit1->setText("old text");
-    form().Edit1->setCursorPosition(3);
-    QTest::mouseClick(form().Button1, Qt::LeftButton);
+    form().get<Edit1>().setText("old text");
+    form().get<Edit1>().setCursorPosition(3);
+    QTest::mouseClick(&form().get<Button1>(), Qt::LeftButton);
     EXPECT_EQ(edit1(), "https://例え.jp/Ёлка");
 }
 
@@ -179,21 +179,21 @@ TEST_F(ClipboardTest, PasteWithoutTextOnTheClipboardEmptiesTheBox) {
     auto* image = new QMimeData;
     image->setData("image/png", QByteArray("\x89PNG", 4));
     clipboard()->setMimeData(image);
-    form().Edit1->setText("old text");
-    QTest::mouseClick(form().Button1, Qt::LeftButton);
+    form().get<Edit1>().setText("old text");
+    QTest::mouseClick(&form().get<Button1>(), Qt::LeftButton);
     EXPECT_EQ(edit1(), "");
     clipboard()->clear();
-    form().Edit1->setText("old text");
-    QTest::mouseClick(form().Button1, Qt::LeftButton);
+    form().get<Edit1>().setText("old text");
+    QTest::mouseClick(&form().get<Button1>(), Qt::LeftButton);
     EXPECT_EQ(edit1(), "");
 }
 
 TEST_F(ClipboardTest, CopyThenPasteRoundTrips) {
     startWith({"http://a*b Описание"});
     clickLine(0);
-    QTest::mouseClick(form().Button4, Qt::LeftButton);
-    form().Edit1->setText("other");
-    QTest::mouseClick(form().Button1, Qt::LeftButton);
+    QTest::mouseClick(&form().get<Button4>(), Qt::LeftButton);
+    form().get<Edit1>().setText("other");
+    QTest::mouseClick(&form().get<Button1>(), Qt::LeftButton);
     EXPECT_EQ(edit1(), "http://a b");
 }
 
@@ -247,13 +247,14 @@ TEST_P(HostileDescription, IsShownAsItIsAndReadsNothing) {
     const std::string description = withFifo(GetParam().description);
     startWith({"http://e.org" + description});
     clickLine(0);
-    AccelLabel* status = form().Label1;
+    AccelLabel* status = &form().get<Label1>();
     EXPECT_EQ(status->textFormat(), Qt::PlainText);
     EXPECT_EQ(label1(), QString::fromStdString(description));
     EXPECT_EQ(status->accessibleName(), stripAccelerators(QString::fromStdString(description)));
     passOver(status);
-    passOver(form().ListBox1->viewport());
-    EXPECT_EQ(form().ListBox1->links()->data(form().ListBox1->links()->index(0), Qt::DisplayRole),
+    passOver(form().get<ListBox1>().viewport());
+    EXPECT_EQ(form().get<ListBox1>().links()->data(form().get<ListBox1>().links()->index(0),
+                                                   Qt::DisplayRole),
               QString::fromStdString("http://e.org" + description));
     EXPECT_TRUE(answers());
     EXPECT_FALSE(fifo.opened()) << "the window opened " << fifo.path();
@@ -298,7 +299,7 @@ protected:
         return out;
     }
     QClipboard* clipboard() { return QGuiApplication::clipboard(); }
-    AddressBox* box() { return form().Edit1; }
+    AddressBox* box() { return &form().get<Edit1>(); }
 
     const std::string address = "http://example.org/" + repeated("abcdefghij/", 16 << 20);
 };
@@ -311,10 +312,10 @@ TEST_F(HugeLine, TheBoxShowsTheStartAndCopyAndAddUseTheWhole) {
     EXPECT_EQ(box()->text(), QString::fromStdString(address.substr(0, kBoxChars)) + u'…');
     EXPECT_TRUE(edit1().toStdString() == address) << "the box holds the whole address";
 
-    QTest::mouseClick(form().Button4, Qt::LeftButton);
+    QTest::mouseClick(&form().get<Button4>(), Qt::LeftButton);
     EXPECT_TRUE(clipboard()->text().toStdString() == address) << "Копировать copies it whole";
 
-    QTest::mouseClick(form().Button3, Qt::LeftButton);
+    QTest::mouseClick(&form().get<Button3>(), Qt::LeftButton);
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_TRUE(readBytes("Murvik.txt") ==
                 "first\r\n" + address + " description\r\n" + address + "\r\n")
@@ -329,7 +330,7 @@ TEST_F(HugeLine, OpenTakesTheWholeAddress) {
     startWith({longAddress + " d"});
     clickLine(0);
     ASSERT_TRUE(box()->shortened());
-    QTest::mouseClick(form().Button7, Qt::LeftButton);
+    QTest::mouseClick(&form().get<Button7>(), Qt::LeftButton);
     const auto received = opener.received();
     ASSERT_TRUE(received.has_value());
     ASSERT_EQ(received->size(), 1u);
@@ -373,7 +374,7 @@ TEST_F(HugeLine, APasteOfAHugeTextIsKeptWhole) {
     QTest::keyClick(box(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(box()->shortened());
     EXPECT_TRUE(edit1() == u'<' + huge + u'>');
-    QTest::mouseClick(form().Button1, Qt::LeftButton);
+    QTest::mouseClick(&form().get<Button1>(), Qt::LeftButton);
     EXPECT_TRUE(edit1() == huge) << "Вставить keeps it whole";
     // A text set some other way ends the shortened view.
     box()->setText("typed");
@@ -386,7 +387,7 @@ TEST_F(HugeLine, TheStatusLineDrawsTheStartOfAHugeDescription) {
     const std::string description = " " + repeated("Описание & ", 16 << 20);
     startWith({"http://a" + description});
     clickLine(0);
-    AccelLabel* status = form().Label1;
+    AccelLabel* status = &form().get<Label1>();
     EXPECT_TRUE(label1() == QString::fromStdString(description)) << "the label keeps it whole";
     const QString start = QString::fromStdString(description).left(kClippedChars);
     EXPECT_EQ(status->accessibleName(), stripAccelerators(start));

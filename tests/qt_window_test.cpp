@@ -74,24 +74,24 @@ TEST_F(Layout, WindowIsAFixed408By320ClientUnderTheMenu) {
 
 TEST_F(Layout, FontsAndColours) {
     startForm();
-    EXPECT_EQ(form().Button7->font().pixelSize(), 13);
-    EXPECT_TRUE(form().Button7->font().bold());
-    EXPECT_TRUE(form().Label1->font().bold());
-    EXPECT_FALSE(form().Label2->font().bold());
-    EXPECT_EQ(form().Button1->font().pixelSize(), 11);
+    EXPECT_EQ(form().get<Button7>().font().pixelSize(), 13);
+    EXPECT_TRUE(form().get<Button7>().font().bold());
+    EXPECT_TRUE(form().get<Label1>().font().bold());
+    EXPECT_FALSE(form().get<Label2>().font().bold());
+    EXPECT_EQ(form().get<Button1>().font().pixelSize(), 11);
     const QColor infoBk = QApplication::palette().color(QPalette::ToolTipBase);
-    EXPECT_EQ(form().ListBox1->palette().color(QPalette::Base), infoBk);
-    EXPECT_EQ(form().Edit1->palette().color(QPalette::Base), infoBk);
+    EXPECT_EQ(form().get<ListBox1>().palette().color(QPalette::Base), infoBk);
+    EXPECT_EQ(form().get<Edit1>().palette().color(QPalette::Base), infoBk);
     writeBytes("Murvik.txt", "one\r\ntwo\r\n");
-    form().Button6->click();
-    EXPECT_EQ(form().ListBox1->sizeHintForRow(0), 13);
+    form().get<Button6>().click();
+    EXPECT_EQ(form().get<ListBox1>().sizeHintForRow(0), 13);
 }
 
 TEST_F(Layout, TheAddressBoxHoldsALineOfAnyLength) {
     startForm();
     const QString longText(100000, u'x');
-    form().Edit1->setText(longText);
-    EXPECT_EQ(form().Edit1->text(), longText);
+    form().get<Edit1>().setText(longText);
+    EXPECT_EQ(form().get<Edit1>().text(), longText);
 }
 
 TEST_F(Layout, IconTitleAndVersion) {
@@ -144,7 +144,7 @@ protected:
 };
 
 TEST_F(Keys, FocusStartsOnCloseAndTabFollowsTheOrder) {
-    EXPECT_EQ(QApplication::focusWidget(), form().Button2);
+    EXPECT_EQ(QApplication::focusWidget(), &form().get<Button2>());
     QStringList order;
     for (int i = 0; i < 11; ++i) {
         order << QApplication::focusWidget()->objectName();
@@ -152,7 +152,7 @@ TEST_F(Keys, FocusStartsOnCloseAndTabFollowsTheOrder) {
     }
     EXPECT_EQ(order, QStringList({"Button2", "Button3", "Edit1", "Button4", "Button1", "Button5",
                                   "Button6", "Button7", "ListBox1", "Button8", "Button9"}));
-    EXPECT_EQ(QApplication::focusWidget(), form().Button2);
+    EXPECT_EQ(QApplication::focusWidget(), &form().get<Button2>());
 }
 
 TEST_F(Keys, EnterOrSpaceRightAfterStartCloses) {
@@ -160,28 +160,28 @@ TEST_F(Keys, EnterOrSpaceRightAfterStartCloses) {
         startForm();
         QApplication::setActiveWindow(&form());
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
-        QTest::keyClick(form().Button2, key);
+        QTest::keyClick(&form().get<Button2>(), key);
         EXPECT_FALSE(form().isVisible()) << key;
     }
 }
 
 TEST_F(Keys, EnterPressesOnlyTheFocusedButton) {
-    form().Button6->setFocus();
-    QTest::keyClick(form().Button6, Qt::Key_Return);
+    form().get<Button6>().setFocus();
+    QTest::keyClick(&form().get<Button6>(), Qt::Key_Return);
     EXPECT_TRUE(form().isVisible());
 }
 
 TEST_F(Keys, EscInTheAddressBoxCloses) {
-    form().Edit1->setFocus();
-    QTest::keyClick(form().Edit1, Qt::Key_Escape, Qt::ShiftModifier);
+    form().get<Edit1>().setFocus();
+    QTest::keyClick(&form().get<Edit1>(), Qt::Key_Escape, Qt::ShiftModifier);
     EXPECT_TRUE(form().isVisible()) << "Shift+Esc is not Esc";
-    QTest::keyClick(form().Edit1, Qt::Key_Escape);
+    QTest::keyClick(&form().get<Edit1>(), Qt::Key_Escape);
     EXPECT_FALSE(form().isVisible());
 }
 
 TEST_F(Keys, EscInTheListCloses) {
-    form().ListBox1->setFocus();
-    QTest::keyClick(form().ListBox1, Qt::Key_Escape);
+    form().get<ListBox1>().setFocus();
+    QTest::keyClick(&form().get<ListBox1>(), Qt::Key_Escape);
     EXPECT_FALSE(form().isVisible());
 }
 
@@ -191,8 +191,8 @@ TEST_F(Greeting, RedListColoursReachThePalette) {
     limvar::setFixedLocalTime(limvar::LocalTime{2026, 10, 31, 6});
     startForm();
     EXPECT_EQ(form().windowTitle(), " Привет из Ада!!!");
-    EXPECT_EQ(form().ListBox1->palette().color(QPalette::Text), QColor(255, 0, 0));
-    EXPECT_EQ(form().ListBox1->palette().color(QPalette::Base), QColor(0, 0, 0));
+    EXPECT_EQ(form().get<ListBox1>().palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(form().get<ListBox1>().palette().color(QPalette::Base), QColor(0, 0, 0));
 }
 
 TEST_F(Greeting, GreetingLeavesTheApplicationTitle) {
@@ -210,9 +210,9 @@ TEST(AccelLabelText, AmpersandsAreAcceleratorMarkers) {
 
 TEST_F(GuiTest, LabelsAreNamedForScreenReadersAsShown) {
     startForm();
-    form().Label1->setText(" Tom && Jerry");
-    EXPECT_EQ(form().Label1->accessibleName(), " Tom & Jerry");
-    EXPECT_EQ(form().Label3->accessibleName(), "Мой IP");
+    form().get<Label1>().setText(" Tom && Jerry");
+    EXPECT_EQ(form().get<Label1>().accessibleName(), " Tom & Jerry");
+    EXPECT_EQ(form().get<Label3>().accessibleName(), "Мой IP");
 }
 
 // A long list is shown before all its rows have their place: a row far down,
@@ -225,7 +225,7 @@ TEST_P(FarRow, IsScrolledIntoView) {
         list += "http://site/" + std::to_string(i) + " page\r\n";
     writeBytes("Murvik.txt", list);
     startForm();
-    QtListBox* box = form().ListBox1;
+    QtListBox* box = &form().get<ListBox1>();
     box->show();
     int expected = 40000;
     if (std::string(GetParam()) == "SetItemIndex") {

@@ -61,7 +61,7 @@ TEST_F(OpenTest, ADoubleClickAlsoShowsTheLine) {
 
 TEST_F(OpenTest, ADoubleClickInAnEmptyListOpensNothing) {
     startWith({});
-    form().ListBox1.DblClick();
+    form().get<ListBox1>().DblClick();
     form().logic().ListBox1DblClick();
     EXPECT_TRUE(opener.notStarted());
     EXPECT_TRUE(errors().empty());
@@ -89,7 +89,7 @@ class OpenBox : public OpenTest, public ::testing::WithParamInterface<OpenBoxCas
 TEST_P(OpenBox, OpensTheDecodedBox) {
     startWith({});
     type(GetParam().edit1);
-    press(form().Button7);
+    press(form().get<Button7>());
     EXPECT_THAT(opener.received(), Optional(ElementsAre(GetParam().received)));
     EXPECT_EQ(edit1(), GetParam().edit1) << "the box itself is not changed";
     EXPECT_FALSE(std::filesystem::exists("pwned")) << "a shell ran the target";

@@ -26,7 +26,7 @@ class ShowLine : public SelectTest, public ::testing::WithParamInterface<ShowCas
 TEST_P(ShowLine, AClickShowsAddressAndDescription) {
     startWith({"first line", GetParam().line});
     type("before");
-    form().Label1.SetCaption(u"before");
+    form().get<Label1>().SetCaption(u"before");
     clickLine(1);
     EXPECT_EQ(edit1(), GetParam().edit1);
     EXPECT_EQ(label1(), GetParam().label1);
@@ -66,7 +66,7 @@ TEST_F(SelectTest, AClickOnTheSelectedLineShowsItAgain) {
     startWith({"http://a A", "http://b B"});
     clickLine(1);
     type("typed");
-    form().Label1.SetCaption(u"message");
+    form().get<Label1>().SetCaption(u"message");
     clickLine(1);
     EXPECT_EQ(edit1(), "http://b");
     EXPECT_EQ(label1(), " B");
@@ -74,8 +74,8 @@ TEST_F(SelectTest, AClickOnTheSelectedLineShowsItAgain) {
 
 TEST_F(SelectTest, SettingTheSelectionFromCodeShowsNothing) {
     startWith({"http://a A", "http://b B"});
-    form().ListBox1.SetItemIndex(1);
-    EXPECT_EQ(form().ListBox1.ItemIndex(), 1);
+    form().get<ListBox1>().SetItemIndex(1);
+    EXPECT_EQ(form().get<ListBox1>().ItemIndex(), 1);
     EXPECT_EQ(edit1(), "");
     EXPECT_EQ(label3(), "Мой IP");
 }
@@ -85,7 +85,7 @@ TEST_F(SelectTest, CopyPutsTheWholeBoxOnTheClipboard) {
     startWith({});
     type("http://пример.рф/Ёлка → 例");
     putCursor(3);
-    press(form().Button4);
+    press(form().get<Button4>());
     EXPECT_EQ(clipboardText(), u"http://пример.рф/Ёлка → 例");
     EXPECT_EQ(selectedText(), u"http://пример.рф/Ёлка → 例") << "stays selected";
 }
@@ -93,7 +93,7 @@ TEST_F(SelectTest, CopyPutsTheWholeBoxOnTheClipboard) {
 TEST_F(SelectTest, CopyOfAnEmptyBoxLeavesTheClipboard) {
     startWith({});
     setClipboardText(u"kept");
-    press(form().Button4);
+    press(form().get<Button4>());
     EXPECT_EQ(clipboardText(), u"kept");
 }
 
@@ -102,11 +102,11 @@ TEST_F(SelectTest, PasteReplacesTheBoxAndNoTextEmptiesIt) {
     setClipboardText(u"https://例え.jp/Ёлка");
     type("old text");
     putCursor(3);
-    press(form().Button1);
+    press(form().get<Button1>());
     EXPECT_EQ(edit1(), "https://例え.jp/Ёлка");
     setClipboardText(std::nullopt);
     type("old text");
-    press(form().Button1);
+    press(form().get<Button1>());
     EXPECT_EQ(edit1(), "");
 }
 

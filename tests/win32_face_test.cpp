@@ -5,6 +5,7 @@
 // hold and what lands in the file are checked.
 #include "form/layout.h"
 #include "links/codepage.h"
+#include "tests/design_names.h"
 #include "win32/app_icon.h"
 #include "win32/main_window.h"
 
@@ -68,9 +69,10 @@ protected:
     }
     void clickLine(int index) {
         Win32Form1& f = *form_;
-        SendMessageW(f.ListBox1.hwnd, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-        SendMessageW(f.hwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(f.ListBox1.hwnd), LBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(f.ListBox1.hwnd));
+        SendMessageW(f.get<ListBox1>().hwnd, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageW(f.hwnd(), WM_COMMAND,
+                     MAKEWPARAM(GetDlgCtrlID(f.get<ListBox1>().hwnd), LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(f.get<ListBox1>().hwnd));
     }
     void key(WPARAM vk) {
         MSG msg{GetFocus(), WM_KEYDOWN, vk, 0, 0, {}};
@@ -88,22 +90,23 @@ private:
 TEST_F(Win32FaceTest, TheListShowsTheFileAndAClickFillsTheBoxAndTheStatusLine) {
     Win32Form1& f = start("https://example.org \xcf\xf0\xe8\xec\xe5\xf0\r\nC:\\Docs*2024 "
                           "\xc4\xee\xea\xf3\xec\xe5\xed\xf2\xfb\r\n");
-    EXPECT_EQ(SendMessageW(f.ListBox1.hwnd, LB_GETCOUNT, 0, 0), 2);
-    EXPECT_EQ(utf8(f.Label2.hwnd), "Ссылок: 2");
+    EXPECT_EQ(SendMessageW(f.get<ListBox1>().hwnd, LB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(utf8(f.get<Label2>().hwnd), "Ссылок: 2");
     clickLine(1);
-    EXPECT_EQ(utf8(f.Edit1.hwnd), "C:\\Docs 2024");
-    EXPECT_EQ(utf8(f.Label1.hwnd), " Документы");
+    EXPECT_EQ(utf8(f.get<Edit1>().hwnd), "C:\\Docs 2024");
+    EXPECT_EQ(utf8(f.get<Label1>().hwnd), " Документы");
 }
 
 TEST_F(Win32FaceTest, ALineTypedIntoTheBoxIsAddedToTheListAndTheFile) {
     Win32Form1& f = start("a\r\n");
-    SendMessageW(f.Edit1.hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"https://новая Новая"));
-    SendMessageW(f.Button3.hwnd, BM_CLICK, 0, 0);
+    SendMessageW(f.get<Edit1>().hwnd, WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(L"https://новая Новая"));
+    SendMessageW(f.get<Button3>().hwnd, BM_CLICK, 0, 0);
     EXPECT_EQ(fileText(dir.path() + "/Murvik.txt"),
               "a\r\nhttps://\xed\xee\xe2\xe0\xff \xcd\xee\xe2\xe0\xff\r\n");
-    EXPECT_EQ(SendMessageW(f.ListBox1.hwnd, LB_GETCOUNT, 0, 0), 2);
-    EXPECT_EQ(utf8(f.Label2.hwnd), "Ссылок: 2");
-    EXPECT_EQ(utf8(f.Edit1.hwnd), "https://новая "); // the address stays, for the next one
+    EXPECT_EQ(SendMessageW(f.get<ListBox1>().hwnd, LB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(utf8(f.get<Label2>().hwnd), "Ссылок: 2");
+    EXPECT_EQ(utf8(f.get<Edit1>().hwnd), "https://новая "); // the address stays, for the next one
 }
 
 TEST_F(Win32FaceTest, FiftyThousandAndOneLinesFillTheDataLessList) {
@@ -111,25 +114,25 @@ TEST_F(Win32FaceTest, FiftyThousandAndOneLinesFillTheDataLessList) {
     for (int i = 0; i < 50'001; ++i)
         list += "https://example.org/" + std::to_string(i) + "\r\n";
     Win32Form1& f = start(list);
-    EXPECT_EQ(SendMessageW(f.ListBox1.hwnd, LB_GETCOUNT, 0, 0), 50'001);
+    EXPECT_EQ(SendMessageW(f.get<ListBox1>().hwnd, LB_GETCOUNT, 0, 0), 50'001);
     clickLine(50'000);
-    EXPECT_EQ(utf8(f.Edit1.hwnd), "https://example.org/50000");
+    EXPECT_EQ(utf8(f.get<Edit1>().hwnd), "https://example.org/50000");
 }
 
 TEST_F(Win32FaceTest, EscPressesCloseAndTheWindowGoes) {
     Win32Form1& f = start("");
-    SetFocus(f.Edit1.hwnd);
+    SetFocus(f.get<Edit1>().hwnd);
     key(VK_ESCAPE);
     EXPECT_FALSE(f.hwnd());
 }
 
 TEST_F(Win32FaceTest, EnterPressesOnlyTheFocusedButton) {
     Win32Form1& f = start("a\r\n");
-    SendMessageW(f.Edit1.hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"b"));
-    SetFocus(f.Edit1.hwnd);
+    SendMessageW(f.get<Edit1>().hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"b"));
+    SetFocus(f.get<Edit1>().hwnd);
     key(VK_RETURN); // in the box: nothing
     EXPECT_EQ(fileText(dir.path() + "/Murvik.txt"), "a\r\n");
-    SetFocus(f.Button3.hwnd);
+    SetFocus(f.get<Button3>().hwnd);
     key(VK_RETURN);
     EXPECT_EQ(fileText(dir.path() + "/Murvik.txt"), "a\r\nb\r\n");
 }
@@ -142,23 +145,23 @@ TEST_F(Win32FaceTest, ControlsSitWhereTheLayoutPutsThemInTabOrder) {
     EXPECT_EQ(client.right, MulDiv(layout::kClientWidth, static_cast<int>(dpi), 96));
     EXPECT_EQ(client.bottom, MulDiv(layout::kClientHeight, static_cast<int>(dpi), 96));
     for (const layout::Control& c : layout::kControls) {
-        HWND hwnd = f.control(c.name);
+        HWND hwnd = f.control(c.id);
         RECT r;
         GetWindowRect(hwnd, &r);
         MapWindowPoints(nullptr, f.hwnd(), reinterpret_cast<POINT*>(&r), 2);
         EXPECT_EQ(r.left, MulDiv(c.left, static_cast<int>(dpi), 96)) << c.name;
         EXPECT_EQ(r.top, MulDiv(c.top, static_cast<int>(dpi), 96)) << c.name;
         EXPECT_EQ(r.right - r.left, MulDiv(c.width, static_cast<int>(dpi), 96)) << c.name;
-        if (c.kind == layout::Kind::Button || c.name == "Label3") {
+        if (c.kind == layout::Kind::Button || c.id == Label3) {
             EXPECT_EQ(utf8(hwnd), limvar::utf16ToUtf8(c.caption)) << c.name;
         }
     }
     EXPECT_EQ(GetWindowLongW(f.hwnd(), GWL_STYLE) & (WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
     // Tab from "Закрыть" visits the stops in the layout's order.
-    HWND at = f.control("Button2");
+    HWND at = f.control(Button2);
     for (int order = 1; order < layout::kTabStops; ++order) {
         at = GetNextDlgTabItem(f.hwnd(), at, FALSE);
-        EXPECT_EQ(at, f.control(layout::tabStop(order).name)) << order;
+        EXPECT_EQ(at, f.control(layout::tabStop(order).id)) << order;
     }
 }
 
@@ -277,7 +280,7 @@ TEST_F(Win32FaceTest, OpenIsInTheBoldFontOfItsOwnSizeInTheWindowsFace) {
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), sizeof lf, &lf);
         return lf;
     };
-    const LOGFONTW open = font(f.Button7.hwnd), close = font(f.Button2.hwnd);
+    const LOGFONTW open = font(f.get<Button7>().hwnd), close = font(f.get<Button2>().hwnd);
     EXPECT_EQ(open.lfWeight, FW_BOLD);
     EXPECT_EQ(open.lfHeight, -MulDiv(13, dpi, 96));
     EXPECT_EQ(std::wstring(open.lfFaceName), windowFontFace());
@@ -288,7 +291,7 @@ TEST_F(Win32FaceTest, OpenIsInTheBoldFontOfItsOwnSizeInTheWindowsFace) {
 
 TEST_F(Win32FaceTest, CaptionsAreDrawnInTheChosenFaceWithItsCyrillicLetters) {
     Win32Form1& f = start("");
-    for (HWND control : {f.Button2.hwnd, f.Button7.hwnd, f.Label3.hwnd}) {
+    for (HWND control : {f.get<Button2>().hwnd, f.get<Button7>().hwnd, f.get<Label3>().hwnd}) {
         HDC dc = GetDC(control);
         HGDIOBJ old =
             SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
@@ -369,8 +372,8 @@ TEST_F(Win32ErrorBox, AListThatCannotBeOpenedIsReportedInTheBoxBeforeTheWindowOp
     EXPECT_TRUE(seenBox.errorIcon);
     EXPECT_EQ(seenBox.buttons, std::vector<std::string>{"OK"});
     EXPECT_FALSE(IsWindowVisible(form->hwnd()));
-    EXPECT_EQ(SendMessageW(form->ListBox1.hwnd, LB_GETCOUNT, 0, 0), 0);
-    EXPECT_EQ(utf8(form->Label2.hwnd), "");
+    EXPECT_EQ(SendMessageW(form->get<ListBox1>().hwnd, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(utf8(form->get<Label2>().hwnd), "");
 }
 
 TEST_F(Win32ErrorBox, ADeleteThatCannotReplaceTheListShowsItsErrorAndKeepsTheFile) {
@@ -380,14 +383,14 @@ TEST_F(Win32ErrorBox, ADeleteThatCannotReplaceTheListShowsItsErrorAndKeepsTheFil
     HANDLE reader = CreateFileW(L"Murvik.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-    SendMessageW(f.Button8.hwnd, BM_CLICK, 0, 0);
+    SendMessageW(f.get<Button8>().hwnd, BM_CLICK, 0, 0);
     CloseHandle(reader);
     EXPECT_EQ(seenBox.title, "Лимварь");
     EXPECT_EQ(seenBox.text, "I/O error 32."); // held by another program
     EXPECT_TRUE(seenBox.errorIcon);
     EXPECT_EQ(seenBox.buttons, std::vector<std::string>{"OK"});
     EXPECT_EQ(fileText(dir.path() + "/Murvik.txt"), "a\r\nb\r\n");
-    EXPECT_EQ(SendMessageW(f.ListBox1.hwnd, LB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessageW(f.get<ListBox1>().hwnd, LB_GETCOUNT, 0, 0), 2);
     EXPECT_TRUE(f.hwnd());
 }
 

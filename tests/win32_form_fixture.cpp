@@ -5,14 +5,11 @@
 // they hold. The error box is the real MessageBoxW: a hook on the test's
 // thread reads its title and text when it opens, and presses OK.
 #include "links/codepage.h"
-#include "platform/system/beep.h"
 #include "tests/form_fixture.h"
 
 #include <cstring>
 
 namespace {
-
-int beepCount = 0;
 
 struct ShownBox {
     std::u16string title, text;
@@ -57,8 +54,6 @@ std::string utf8Of(HWND control) {
 } // namespace
 
 void FormTest::setUpFace() {
-    beepCount = 0;
-    limvar::setBeepHook([] { ++beepCount; });
     shownBoxes.clear();
     boxHook = SetWindowsHookExW(WH_CALLWNDPROCRET, watchBoxes, nullptr, GetCurrentThreadId());
     ASSERT_TRUE(boxHook);
@@ -68,7 +63,6 @@ void FormTest::tearDownFace() {
     if (boxHook)
         UnhookWindowsHookEx(boxHook);
     boxHook = nullptr;
-    limvar::setBeepHook(nullptr);
     for (const ShownBox& box : shownBoxes)
         EXPECT_EQ(limvar::utf16ToUtf8(box.title), "Лимварь") << "the error box's title";
     if (clipboardLock_) {
@@ -90,54 +84,53 @@ void FormTest::holdClipboard() {
 
 void FormTest::press(TClickable& control) {
     Win32Form1& f = *form_;
-    if (&control == &f.Label3) {
-        notifyParent(f.Label3.hwnd, STN_CLICKED);
-        return;
-    }
-    for (Win32MenuItem* item :
-         {&f.N2, &f.N3, &f.N4, &f.N6, &f.N7, &f.N8, &f.ZELT1, &f.N10, &f.N12, &f.N13})
-        if (&control == item) {
-            SendMessageW(f.hwnd(), WM_COMMAND, MAKEWPARAM(f.menuCommand(*item), 0), 0);
+    for (const layout::MenuItem& m : layout::kMenuItems)
+        if (&control == &f.item(m.id)) {
+            SendMessageW(f.hwnd(), WM_COMMAND, MAKEWPARAM(Win32Form1::menuCommand(m.id), 0), 0);
             return;
         }
-    for (Win32Button* button : {&f.Button1, &f.Button2, &f.Button3, &f.Button4, &f.Button5,
-                                &f.Button6, &f.Button7, &f.Button8, &f.Button9})
-        if (&control == button) {
-            if (button == &f.Button1 || button == &f.Button4)
+    for (const layout::Control& c : layout::kControls) {
+        if (auto* label = f.controlAs<Win32Label>(c.id); label && &control == label) {
+            notifyParent(label->hwnd, STN_CLICKED);
+            return;
+        }
+        if (auto* button = f.controlAs<Win32Button>(c.id); button && &control == button) {
+            if (c.id == Button1 || c.id == Button4)
                 holdClipboard(); // "Вставить", "Копировать"
             SendMessageW(button->hwnd, BM_CLICK, 0, 0);
             return;
         }
+    }
     FAIL() << "a control the user cannot click";
 }
 
 void FormTest::clickLine(int index) {
-    SendMessageW(form_->ListBox1.hwnd, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    notifyParent(form_->ListBox1.hwnd, LBN_SELCHANGE);
+    SendMessageW(form_->get<ListBox1>().hwnd, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    notifyParent(form_->get<ListBox1>().hwnd, LBN_SELCHANGE);
 }
 
 void FormTest::doubleClickLine(int index) {
     clickLine(index);
-    notifyParent(form_->ListBox1.hwnd, LBN_DBLCLK);
+    notifyParent(form_->get<ListBox1>().hwnd, LBN_DBLCLK);
 }
 
 void FormTest::type(const std::string& utf8) {
-    sendText(form_->Edit1.hwnd, limvar::utf8ToUtf16(utf8));
+    sendText(form_->get<Edit1>().hwnd, limvar::utf8ToUtf16(utf8));
 }
 
 void FormTest::typeBytes(const std::string& cp1251) {
-    sendText(form_->Edit1.hwnd, limvar::cp1251ToUtf16(cp1251));
+    sendText(form_->get<Edit1>().hwnd, limvar::cp1251ToUtf16(cp1251));
 }
 
 void FormTest::putCursor(std::size_t position) {
-    SendMessageW(form_->Edit1.hwnd, EM_SETSEL, position, static_cast<LPARAM>(position));
+    SendMessageW(form_->get<Edit1>().hwnd, EM_SETSEL, position, static_cast<LPARAM>(position));
 }
 
 // The list box draws its rows from the face's rows (LBS_NODATA): the rows,
 // checked against the count the list box itself reports.
 std::vector<std::string> FormTest::listLines() const {
-    const limvar::LinkRows& rows = form_->ListBox1.Rows();
-    EXPECT_EQ(SendMessageW(form_->ListBox1.hwnd, LB_GETCOUNT, 0, 0),
+    const limvar::LinkRows& rows = form_->get<ListBox1>().Rows();
+    EXPECT_EQ(SendMessageW(form_->get<ListBox1>().hwnd, LB_GETCOUNT, 0, 0),
               static_cast<LRESULT>(rows.size()))
         << "the list box's count";
     std::vector<std::string> lines;
@@ -147,30 +140,30 @@ std::vector<std::string> FormTest::listLines() const {
 }
 
 std::string FormTest::label1() const {
-    return utf8Of(form_->Label1.hwnd);
+    return utf8Of(form_->get<Label1>().hwnd);
 }
 
 std::string FormTest::label2() const {
-    return utf8Of(form_->Label2.hwnd);
+    return utf8Of(form_->get<Label2>().hwnd);
 }
 
 std::string FormTest::label3() const {
-    return utf8Of(form_->Label3.hwnd);
+    return utf8Of(form_->get<Label3>().hwnd);
 }
 
 std::string FormTest::edit1() const {
-    return utf8Of(form_->Edit1.hwnd);
+    return utf8Of(form_->get<Edit1>().hwnd);
 }
 
 std::string FormTest::edit1Bytes() const {
-    return limvar::utf16ToCp1251(windowText(form_->Edit1.hwnd)).value_or("");
+    return limvar::utf16ToCp1251(windowText(form_->get<Edit1>().hwnd)).value_or("");
 }
 
 std::u16string FormTest::selectedText() const {
     DWORD start = 0, end = 0;
-    SendMessageW(form_->Edit1.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+    SendMessageW(form_->get<Edit1>().hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                  reinterpret_cast<LPARAM>(&end));
-    return windowText(form_->Edit1.hwnd).substr(start, end - start);
+    return windowText(form_->get<Edit1>().hwnd).substr(start, end - start);
 }
 
 std::string FormTest::caption() const {
@@ -178,7 +171,7 @@ std::string FormTest::caption() const {
 }
 
 int& FormTest::beeps() {
-    return beepCount;
+    return form_->beeps;
 }
 
 std::vector<std::string> FormTest::errors() const {

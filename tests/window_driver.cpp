@@ -27,8 +27,8 @@
 #include "links/codepage.h"
 #include "links/list_file.h"
 #include "platform/files/file_access.h"
-#include "platform/system/beep.h"
 #include "platform/system/end_signals.h"
+#include "tests/design_names.h"
 #include "tests/memory_form.h"
 
 #include <chrono>
@@ -65,21 +65,21 @@ void press(TButton& button) {
 }
 
 void type(MemoryForm& form, const std::string& utf8) {
-    form.Edit1.SetText(limvar::utf8ToUtf16(utf8));
+    form.get<Edit1>().SetText(limvar::utf8ToUtf16(utf8));
 }
 
 void clickLine(MemoryForm& form, int index) {
-    form.ListBox1.SetItemIndex(index);
-    form.ListBox1.Click();
+    form.get<ListBox1>().SetItemIndex(index);
+    form.get<ListBox1>().Click();
 }
 
 void print(MemoryForm& form) {
-    say("list " + std::to_string(form.ListBox1.Count()));
-    for (int i = 0; i < form.ListBox1.Count(); ++i)
-        say("line " + hex(form.ListBox1.Line(i)));
-    say("label1 " + limvar::utf16ToUtf8(form.Label1.caption));
-    say("label2 " + limvar::utf16ToUtf8(form.Label2.caption));
-    say("edit1 " + limvar::utf16ToUtf8(form.Edit1.Text()));
+    say("list " + std::to_string(form.get<ListBox1>().Count()));
+    for (int i = 0; i < form.get<ListBox1>().Count(); ++i)
+        say("line " + hex(form.get<ListBox1>().Line(i)));
+    say("label1 " + limvar::utf16ToUtf8(form.get<Label1>().caption));
+    say("label2 " + limvar::utf16ToUtf8(form.get<Label2>().caption));
+    say("edit1 " + limvar::utf16ToUtf8(form.get<Edit1>().Text()));
     say("end");
 }
 
@@ -142,14 +142,14 @@ int main(int argc, char** argv) {
         say("step " + std::to_string(i));
         if (stepIs(step, "add", &arg)) {
             type(form, arg);
-            press(form.Button3);
+            press(form.get<Button3>());
         } else if (stepIs(step, "adds", &arg) || stepIs(step, "addsfrom", &arg)) {
             auto [prefix, n] = withCount(arg);
             if (step.starts_with("addsfrom:"))
                 prefix = fileBytes(prefix);
             for (int k = 1; k <= n && !limvar::endSignalCame(); ++k) {
                 type(form, prefix + std::to_string(k));
-                press(form.Button3);
+                press(form.get<Button3>());
             }
         } else if (stepIs(step, "click", &arg)) {
             clickLine(form, std::stoi(arg));
@@ -157,15 +157,15 @@ int main(int argc, char** argv) {
             auto [index, n] = withCount(arg);
             for (int k = 0; k < n && !limvar::endSignalCame(); ++k) {
                 clickLine(form, std::stoi(index));
-                press(form.Button8);
+                press(form.get<Button8>());
             }
         } else if (stepIs(step, "filter", &arg)) {
             type(form, arg);
-            press(form.Button5);
+            press(form.get<Button5>());
         } else if (stepIs(step, "show")) {
-            press(form.Button6);
+            press(form.get<Button6>());
         } else if (stepIs(step, "bak")) {
-            press(form.Button9);
+            press(form.get<Button9>());
         } else if (stepIs(step, "lock")) {
             lock = std::make_unique<limvar::ExclusiveFile>(limvar::listFilePath(),
                                                            limvar::ExclusiveFile::IfMissing::Fail);

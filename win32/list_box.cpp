@@ -24,6 +24,7 @@ void Win32ListBox::Clear() {
 
 void Win32ListBox::Assign(limvar::LinkRows rows) {
     SendMessageW(hwnd, LB_RESETCONTENT, 0, 0);
+    rows_.clear();
     if (SendMessageW(hwnd, LB_SETCOUNT, rows.size(), 0) == LB_ERRSPACE)
         throw std::runtime_error("Unable to insert a line");
     rows_ = std::move(rows);
@@ -52,11 +53,6 @@ void Win32ListBox::SetItemIndex(int index) {
     if (index < 0 || index >= Count())
         index = -1;
     SendMessageW(hwnd, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-}
-
-void Win32ListBox::Repaint() {
-    InvalidateRect(hwnd, nullptr, TRUE);
-    UpdateWindow(hwnd);
 }
 
 void Win32ListBox::SetColor(TColor colour) {

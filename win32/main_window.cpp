@@ -1,13 +1,14 @@
 #include "win32/main_window.h"
 
 #include "form/texts.h"
-#include "platform/system/beep.h"
 #include "win32/app_icon.h"
 
 #include <commctrl.h>
 #include <stdexcept>
 
 namespace {
+
+using enum layout::ControlId;
 
 constexpr wchar_t kWindowClass[] = L"TForm1";
 constexpr UINT kControlBase = 100; // a control's identifier: kControlBase + its layout index
@@ -106,12 +107,7 @@ Win32Form1::Win32Form1(std::string arguments) {
     createToolTips();
     applyDpi(dpi_);
 
-    form_ = std::make_unique<TForm1>(TForm1Controls{*this,   ListBox1, Edit1,   Label1,  Label2,
-                                                    Label3,  Button1,  Button2, Button3, Button4,
-                                                    Button5, Button6,  Button7, Button8, Button9,
-                                                    N2,      N3,       N4,      N6,      N7,
-                                                    N8,      ZELT1,    N10,     N12,     N13},
-                                     std::move(arguments));
+    form_ = std::make_unique<TForm1>(forForm(*this), std::move(arguments));
 }
 
 // The form goes first: the controls' events stop reaching it.
@@ -127,77 +123,56 @@ Win32Form1::~Win32Form1() {
             DestroyIcon(icon);
 }
 
-std::array<Win32Button*, 9> Win32Form1::buttons() {
-    return {&Button1, &Button2, &Button3, &Button4, &Button5,
-            &Button6, &Button7, &Button8, &Button9};
-}
-
-// In the order of layout::kMenuItems.
-std::array<Win32MenuItem*, 10> Win32Form1::menuItems() {
-    return {&N3, &N4, &N6, &N8, &N7, &N2, &ZELT1, &N10, &N12, &N13};
-}
-
-UINT Win32Form1::menuCommand(const TMenuItem& item) {
-    const auto items = menuItems();
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i] == &item)
-            return kMenuBase + static_cast<UINT>(i);
-    return 0;
-}
-
-HWND Win32Form1::control(std::string_view name) const {
-    for (std::size_t i = 0; i < std::size(layout::kControls); ++i)
-        if (layout::kControls[i].name == name)
-            return controls_[i];
-    return nullptr;
-}
-
 void Win32Form1::createControls() {
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    auto create = [&](std::size_t i) {
-        const layout::Control& c = layout::kControls[i];
-        const ControlClass k = controlClass(c.kind);
-        const std::u16string caption(c.caption);
-        controls_[i] = CreateWindowExW(
-            k.exStyle, k.name, reinterpret_cast<const wchar_t*>(caption.c_str()),
-            WS_CHILD | WS_VISIBLE | k.style, 0, 0, 0, 0, hwnd_,
-            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kControlBase + i)), instance, nullptr);
-        if (!controls_[i])
-            throw std::runtime_error("The window's controls could not be created");
-    };
     // The dialog manager's Tab order is the order of creation: the tab
     // stops first, from "Закрыть" on, then the labels.
     for (int order = 0; order < layout::kTabStops; ++order)
-        for (std::size_t i = 0; i < std::size(layout::kControls); ++i)
-            if (layout::kControls[i].tabOrder == order)
-                create(i);
-    for (std::size_t i = 0; i < std::size(layout::kControls); ++i)
-        if (layout::kControls[i].tabOrder < 0)
-            create(i);
-
-    ListBox1.hwnd = control("ListBox1");
-    Edit1.hwnd = control("Edit1");
+        createControl(layout::tabStop(order));
+    for (const layout::Control& c : layout::kControls)
+        if (c.tabOrder < 0)
+            createControl(c);
     // A line of any length fits whole.
-    SendMessageW(Edit1.hwnd, EM_SETLIMITTEXT, 0, 0);
-    Label1.hwnd = control("Label1");
-    Label2.hwnd = control("Label2");
-    Label3.hwnd = control("Label3");
-    const auto all = buttons();
-    for (std::size_t i = 0; i < all.size(); ++i)
-        all[i]->hwnd = control("Button" + std::to_string(i + 1));
+    SendMessageW(control(Edit1), EM_SETLIMITTEXT, 0, 0);
+}
+
+// The native control, and the face's control over it.
+void Win32Form1::createControl(const layout::Control& c) {
+    const ControlClass k = controlClass(c.kind);
+    const std::u16string caption(c.caption);
+    const HWND hwnd = CreateWindowExW(
+        k.exStyle, k.name, reinterpret_cast<const wchar_t*>(caption.c_str()),
+        WS_CHILD | WS_VISIBLE | k.style, 0, 0, 0, 0, hwnd_,
+        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kControlBase + layout::indexOf(c.id))),
+        GetModuleHandleW(nullptr), nullptr);
+    if (!hwnd)
+        throw std::runtime_error("The window's controls could not be created");
+    handles_[c.id] = hwnd;
+    switch (c.kind) {
+    case layout::Kind::List:
+        own(c.id, std::make_unique<Win32ListBox>())->hwnd = hwnd;
+        break;
+    case layout::Kind::Edit:
+        own(c.id, std::make_unique<Win32Edit>())->hwnd = hwnd;
+        break;
+    case layout::Kind::Label:
+        own(c.id, std::make_unique<Win32Label>())->hwnd = hwnd;
+        break;
+    case layout::Kind::Button:
+        own(c.id, std::make_unique<Win32Button>())->hwnd = hwnd;
+        break;
+    }
 }
 
 void Win32Form1::createMenu() {
-    static_assert(std::size(layout::kMenuItems) == std::tuple_size_v<decltype(menuItems())>);
     HMENU bar = CreateMenu();
     HMENU net = CreatePopupMenu();
     HMENU other = CreatePopupMenu();
-    for (std::size_t i = 0; i < std::size(layout::kMenuItems); ++i) {
-        const layout::MenuItem& m = layout::kMenuItems[i];
+    for (const layout::MenuItem& m : layout::kMenuItems) {
         HMENU into = m.menu == layout::Menu::Net ? net : other;
         if (m.separatorBefore)
             AppendMenuW(into, MF_SEPARATOR, 0, nullptr); // N5
-        AppendMenuW(into, MF_STRING, kMenuBase + i, wide(m.caption));
+        AppendMenuW(into, MF_STRING, menuCommand(m.id), wide(m.caption));
+        own(m.id, std::make_unique<Win32MenuItem>());
     }
     AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(net), wide(texts::kNetMenu));
     AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(other), wide(texts::kOtherMenu));
@@ -210,15 +185,14 @@ void Win32Form1::createToolTips() {
                                nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!toolTip_)
         return; // the window works without its hints
-    for (std::size_t i = 0; i < std::size(layout::kControls); ++i) {
-        const layout::Control& c = layout::kControls[i];
+    for (const layout::Control& c : layout::kControls) {
         if (c.hint.empty())
             continue;
         TOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
         tool.hwnd = hwnd_;
-        tool.uId = reinterpret_cast<UINT_PTR>(controls_[i]);
+        tool.uId = reinterpret_cast<UINT_PTR>(control(c.id));
         tool.lpszText = const_cast<wchar_t*>(wide(c.hint)); // a literal, NUL-terminated
         SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
@@ -227,20 +201,19 @@ void Win32Form1::createToolTips() {
 void Win32Form1::applyDpi(UINT dpi) {
     dpi_ = dpi;
     static const std::wstring face = windowFontFace();
-    for (std::size_t i = 0; i < std::size(layout::kControls); ++i) {
-        const layout::Control& c = layout::kControls[i];
+    for (const layout::Control& c : layout::kControls) {
         HFONT font =
             CreateFontW(-scaled(c.font.height), 0, 0, 0, c.font.bold ? FW_BOLD : FW_NORMAL, FALSE,
                         FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                         DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str());
-        SetWindowPos(controls_[i], nullptr, scaled(c.left), scaled(c.top), scaled(c.width),
+        SetWindowPos(control(c.id), nullptr, scaled(c.left), scaled(c.top), scaled(c.width),
                      scaled(c.height), SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-        if (fonts_[i])
-            DeleteObject(fonts_[i]);
-        fonts_[i] = font;
+        SendMessageW(control(c.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        if (fonts_[c.id])
+            DeleteObject(fonts_[c.id]);
+        fonts_[c.id] = font;
     }
-    SendMessageW(ListBox1.hwnd, LB_SETITEMHEIGHT, 0, scaled(kItemHeight));
+    SendMessageW(control(ListBox1), LB_SETITEMHEIGHT, 0, scaled(kItemHeight));
     // The title bar's and the taskbar's icons, drawn for this DPI; the
     // ones they replace go.
     const HICON icons[] = {appIcon(GetSystemMetricsForDpi(SM_CXICON, dpi_)),
@@ -283,7 +256,7 @@ void Win32Form1::showCentred() {
                  work.top + (work.bottom - work.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(hwnd_, SW_SHOWNORMAL);
     UpdateWindow(hwnd_);
-    SetFocus(Button2.hwnd);
+    SetFocus(control(Button2));
 }
 
 bool Win32Form1::preTranslate(const MSG& msg) {
@@ -292,14 +265,14 @@ bool Win32Form1::preTranslate(const MSG& msg) {
     if (msg.wParam == VK_ESCAPE) {
         if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
             return false;
-        SendMessageW(Button2.hwnd, BM_CLICK, 0, 0);
+        SendMessageW(control(Button2), BM_CLICK, 0, 0);
         return true;
     }
     if (msg.wParam == VK_RETURN) {
         // No button is the default: Enter presses the focused one only.
         const HWND focus = GetFocus();
-        for (const Win32Button* b : buttons())
-            if (b->hwnd == focus)
+        for (const layout::Control& c : layout::kControls)
+            if (c.kind == layout::Kind::Button && control(c.id) == focus)
                 SendMessageW(focus, BM_CLICK, 0, 0);
         return true;
     }
@@ -324,7 +297,7 @@ void Win32Form1::Close() {
 }
 
 void Win32Form1::Beep() {
-    limvar::beep(); // MessageBeep(0)
+    MessageBeep(0);
 }
 
 void Win32Form1::ShowErrorBox(std::u16string_view text) {
@@ -362,12 +335,12 @@ LRESULT Win32Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (item->hwndItem == ListBox1.hwnd)
-            ListBox1.draw(*item);
+        if (item->hwndItem == control(ListBox1))
+            get<ListBox1>().draw(*item);
         return TRUE;
     }
     case WM_CTLCOLORLISTBOX:
-        return reinterpret_cast<LRESULT>(ListBox1.background());
+        return reinterpret_cast<LRESULT>(get<ListBox1>().background());
     case WM_CTLCOLOREDIT: {
         // The address box on clInfoBk.
         HDC dc = reinterpret_cast<HDC>(wParam);
@@ -404,28 +377,25 @@ void Win32Form1::onCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
     if (lParam == 0) { // a menu command
-        const auto items = menuItems();
-        if (code == 0 && id >= kMenuBase && id < kMenuBase + std::size(items))
-            items[id - kMenuBase]->Click();
+        if (code == 0 && id >= kMenuBase && id < kMenuBase + std::size(layout::kMenuItems))
+            item(static_cast<layout::MenuItemId>(id - kMenuBase)).Click();
         return;
     }
     if (id < kControlBase || id >= kControlBase + std::size(layout::kControls))
         return;
-    const HWND from = reinterpret_cast<HWND>(lParam);
-    if (from == ListBox1.hwnd) {
+    const auto from = static_cast<layout::ControlId>(id - kControlBase);
+    if (reinterpret_cast<HWND>(lParam) != control(from))
+        return;
+    if (auto* list = controlAs<Win32ListBox>(from)) {
         if (code == LBN_SELCHANGE)
-            ListBox1.Click();
+            list->Click();
         else if (code == LBN_DBLCLK)
-            ListBox1.DblClick();
-        return;
+            list->DblClick();
+    } else if (auto* label = controlAs<Win32Label>(from)) {
+        if (code == STN_CLICKED)
+            label->Click();
+    } else if (auto* button = controlAs<Win32Button>(from)) {
+        if (code == BN_CLICKED)
+            button->Click();
     }
-    if (code == STN_CLICKED && from == Label3.hwnd) {
-        Label3.Click();
-        return;
-    }
-    if (code != BN_CLICKED)
-        return;
-    for (Win32Button* b : buttons())
-        if (b->hwnd == from)
-            b->Click();
 }

@@ -6,17 +6,21 @@
 #pragma once
 
 #include "form/controls.h"
+#include "form/face_roster.h"
 #include "form/form1.h"
 #include "form/layout.h"
 #include "win32/controls.h"
 #include "win32/list_box.h"
 
-#include <array>
 #include <memory>
 #include <string>
 #include <windows.h>
 
-class Win32Form1 : public TWindow {
+using Win32Controls = FaceRoster<Win32ListBox, Win32Edit, Win32Label, Win32Button, Win32MenuItem>;
+
+// The controls are built from the layout and kept by their identifiers
+// (get<ControlId::ListBox1>()).
+class Win32Form1 : public TWindow, public Win32Controls {
 public:
     // Builds the window, hidden, and runs FormCreate. arguments: the command
     // line after the program's own path.
@@ -40,12 +44,13 @@ public:
     HWND hwnd() const { return hwnd_; }
     TForm1& logic() { return *form_; }
     // The native control of a control of the layout.
-    HWND control(std::string_view name) const;
-    // The menu command's identifier of a menu item.
+    HWND control(layout::ControlId id) const { return handles_[id]; }
+    // The WM_COMMAND identifier of a menu item: kMenuBase + its place in
+    // layout::kMenuItems.
     static constexpr UINT kMenuBase = 200;
-    // The WM_COMMAND identifier of one of the window's menu items; 0 for
-    // anything else.
-    UINT menuCommand(const TMenuItem& item);
+    static UINT menuCommand(layout::MenuItemId id) {
+        return kMenuBase + static_cast<UINT>(layout::indexOf(id));
+    }
 
     void SetCaption(std::u16string_view caption) override;
     void Close() override;
@@ -56,19 +61,12 @@ public:
     // program's window); tests leave it off.
     bool quitOnDestroy = false;
 
-    Win32ListBox ListBox1;
-    Win32Edit Edit1;
-    Win32Label Label1, Label2, Label3;
-    Win32Button Button1, Button2, Button3, Button4, Button5, Button6, Button7, Button8, Button9;
-    Win32MenuItem N2, N3, N4, N6, N7, N8, ZELT1, N10, N12, N13;
-
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void onCommand(WPARAM wParam, LPARAM lParam);
-    std::array<Win32Button*, 9> buttons();
-    std::array<Win32MenuItem*, 10> menuItems();
     void createControls();
+    void createControl(const layout::Control& control);
     void createMenu();
     void createToolTips();
     // Fonts, places and sizes for this DPI.
@@ -77,8 +75,8 @@ private:
 
     HWND hwnd_ = nullptr;
     HWND toolTip_ = nullptr;
-    HWND controls_[std::size(layout::kControls)] = {};
-    HFONT fonts_[std::size(layout::kControls)] = {};
+    layout::ById<layout::ControlId, HWND> handles_;
+    layout::ById<layout::ControlId, HFONT> fonts_;
     HICON icons_[2] = {};        // the window's big and small icons
     HBRUSH infoBrush_ = nullptr; // the box's clInfoBk
     UINT dpi_ = 96;
