@@ -104,21 +104,39 @@ inline std::map<long long, ReportRow> reportRows(const std::string& out) {
     return rows;
 }
 
-// The numbers /stats of the servers gives for host: the most requests of
-// /slow/ at once there and in all, and how many the servers answered.
-inline std::vector<int> serverStats(const std::string& host) {
+// The body of a page of the test servers' own (/stats...).
+inline std::string serverPage(const std::string& host, const std::string& path) {
     limvar::HttpClient client({});
     limvar::HttpRequest request;
-    request.url = "http://" + host + "/stats";
-    request.maxBody = 64;
+    request.url = "http://" + host + path;
+    request.maxBody = 64 * 1024;
     client.start(0, request);
     std::vector<limvar::HttpClient::Done> done;
     while (done.empty())
         done = client.wait(1000);
     EXPECT_EQ(done[0].response.status, 200) << done[0].response.detail;
+    return done[0].response.body;
+}
+
+// The numbers /stats of the servers gives for host: the most requests of
+// /slow/ at once there and in all, and how many the servers answered.
+inline std::vector<int> serverStats(const std::string& host) {
     std::vector<int> numbers(3, -1);
-    std::sscanf(done[0].response.body.c_str(), "%d %d %d", &numbers[0], &numbers[1], &numbers[2]);
+    std::sscanf(serverPage(host, "/stats").c_str(), "%d %d %d", &numbers[0], &numbers[1],
+                &numbers[2]);
     return numbers;
+}
+
+// How many times the servers were asked each path of /slow/ (with its
+// query), from /stats/asked.
+inline std::map<std::string, int> slowPathsAsked(const std::string& host) {
+    std::map<std::string, int> asked;
+    std::istringstream lines(serverPage(host, "/stats/asked"));
+    int times = 0;
+    std::string path;
+    while (lines >> times >> path)
+        asked[path] = times;
+    return asked;
 }
 
 // The servers, a list and one command's run over it, shared by a table of

@@ -35,6 +35,7 @@ seen = set()  # paths asked once already (the "once" cases)
 active = {"all": 0}
 most = {"all": 0}
 slow_asked = [0]  # requests of /slow/ in all
+slow_paths = {}  # requests of each /slow/ path (with its query)
 
 
 def enter(server):
@@ -91,7 +92,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         key = "%s:%d" % self.server.server_address[:2]
         if path.startswith("/stats"):
             with lock:
-                text = "%d %d %d" % (most.get(key, 0), most["all"], slow_asked[0])
+                if path == "/stats/asked":
+                    text = "".join("%d %s\n" % (n, p) for p, n in sorted(slow_paths.items()))
+                else:
+                    text = "%d %d %d" % (most.get(key, 0), most["all"], slow_asked[0])
                 if path == "/stats/reset":
                     most.clear()
                     most["all"] = 0
@@ -147,6 +151,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             key = "%s:%d" % self.server.server_address[:2]
             with lock:
                 slow_asked[0] += 1
+                slow_paths[path] = slow_paths.get(path, 0) + 1
             enter(key)
             try:
                 time.sleep(int(parts[1]) / 1000)

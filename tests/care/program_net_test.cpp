@@ -1,12 +1,15 @@
 // The built program's `limvar check` in a process of its own, against real
 // servers on loopback in the test's own network namespace: Ctrl-C and
 // --resume, --list, --apply-moved on disk, exit statuses.
+#include "care/check_state.h"
 #include "tests/care/care_net_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
 
 #ifdef _WIN32
 #include "platform/system/wide_text_win32.h"
@@ -203,6 +206,8 @@ TEST_F(ProgramCheck, CtrlCStopsCleanlyAndResumeGoesOn) {
         << first.output();
     const std::string state = readBytes("Murvik.check");
     ASSERT_FALSE(state.empty());
+    const std::vector<limvar::SavedAnswer> answered = limvar::loadCheckState("Murvik.check");
+    ASSERT_FALSE(answered.empty());
     const int askedBefore = slowAsked();
     EXPECT_LT(askedBefore, 64);
     EXPECT_EQ(readBytes("Murvik.txt"), list);
@@ -213,9 +218,26 @@ TEST_F(ProgramCheck, CtrlCStopsCleanlyAndResumeGoesOn) {
     for (long long line = 1; line <= 64; ++line)
         EXPECT_EQ(rows.count(line) ? rows.at(line).status : "", "OK") << line;
     EXPECT_NE(second.output().find("64 links: 64 OK"), std::string::npos) << second.output();
-    // The links answered before were not asked again; those under way were.
-    const int answeredBefore = static_cast<int>(std::count(state.begin(), state.end(), '\n') - 1);
-    EXPECT_EQ(slowAsked(), askedBefore + 64 - answeredBefore);
+    // The links answered before were not asked again; all the others were
+    // (those under way when Ctrl-C came once more). Counted per link: a
+    // request the first run sent just before it ended may reach the server
+    // after the count above was read.
+    const std::map<std::string, int> asked = slowPathsAsked(kHost);
+    std::set<std::string> answeredPaths;
+    for (const limvar::SavedAnswer& a : answered) {
+        const std::size_t from = a.line.find("/slow/");
+        answeredPaths.insert(a.line.substr(from, a.line.find(' ') - from));
+    }
+    for (int i = 0; i < 64; ++i) {
+        const std::string path = "/slow/500?" + std::to_string(i);
+        const int times = asked.count(path) ? asked.at(path) : 0;
+        if (answeredPaths.count(path))
+            EXPECT_EQ(times, 1) << path << " was answered before and asked again";
+        else
+            EXPECT_GE(times, 1) << path << " was not asked";
+    }
+    EXPECT_EQ(static_cast<int>(answeredPaths.size()),
+              static_cast<int>(std::count(state.begin(), state.end(), '\n') - 1));
     EXPECT_FALSE(std::filesystem::exists("Murvik.check"));
 }
 
