@@ -2,6 +2,7 @@
 // other byte of the list stays.
 #include "care/duplicates.h"
 #include "care/dups_command.h"
+#include "links/filter_scan.h"
 #include "tests/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,42 @@ TEST_F(DupsApply, RemovesTheLaterLinesAndKeepsEveryOtherByte) {
                                  "\r" + keep[4] + "\r\n" + keep[5] + "\r\n" + keep[6] + "\r\n" +
                                  tail;
     EXPECT_EQ(readBytes("Murvik.txt"), expected);
+}
+
+// The command reads the list twice, in blocks of 256 KiB, the second time
+// only for the groups' lines: a line that a block's end cuts, and one longer
+// than a block, are grouped and shown whole, and --apply removes the later
+// copies.
+TEST_F(DupsApply, LinesAcrossTheReadsBlocksStayWhole) {
+    const std::string cut = "http://cut.org/ " + std::string(300, 'c');
+    const std::string longLine = "http://long.org/ " + std::string(600'000, 'l');
+    const std::size_t blockEnd = 4 * kFilterBlockSize;
+    std::string list = cut + "\r\n" + longLine + "\r\n";
+    while (list.size() < blockEnd - cut.size() / 2)
+        list += "http://filler.org/" + std::to_string(list.size()) + "\r\n";
+    list.resize(blockEnd - cut.size() / 2 - 2);
+    list += "\r\n";
+    const std::size_t atCut = list.size(); // the copy of cut spans the end of a block
+    ASSERT_LT(atCut, blockEnd);
+    ASSERT_GT(atCut + cut.size(), blockEnd);
+    list += cut + "\r\n" + longLine + "\r\n";
+    writeBytes("Murvik.txt", list);
+    const std::string out = run(false);
+    long long lines = 0;
+    for (char c : list)
+        lines += c == '\r';
+    const std::string last = std::to_string(lines - 1);
+    const std::string beforeLast = std::to_string(lines);
+    EXPECT_NE(
+        out.find("same line: lines 1, " + last + "\n  1 " + cut + "\n  " + last + " " + cut + "\n"),
+        std::string::npos)
+        << out.substr(0, 1000);
+    EXPECT_NE(out.find("same line: lines 2, " + beforeLast + "\n  2 " + longLine + "\n  " +
+                       beforeLast + " " + longLine + "\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("2 groups:"), std::string::npos);
+    run(true);
+    EXPECT_EQ(readBytes("Murvik.txt"), list.substr(0, atCut));
 }
 
 TEST_F(DupsApply, NothingToDoWritesNothing) {
