@@ -36,8 +36,8 @@ int runDups(const DupsOptions& options, std::ostream& out) {
     const FileDuplicates file = findFileDuplicates(listFilePath());
     const DuplicateGroups& found = file.found;
 
-    // The lines --apply removes (index: the bytes it must still hold), by
-    // index: a line is in at most one group of the same line or address.
+    // The lines --apply removes (index: the bytes it must still hold): a
+    // line is in at most one group of the same line or address.
     std::vector<std::pair<long long, std::string_view>> removals;
     long long counts[3] = {};
     {
@@ -65,7 +65,6 @@ int runDups(const DupsOptions& options, std::ostream& out) {
             report.handWhenFull();
         }
     }
-    std::sort(removals.begin(), removals.end());
     const std::size_t groups = found.groups.size();
     out << groups << (groups == 1 ? " group: " : " groups: ") << counts[0] << " of the same line, "
         << counts[1] << " of the same address, " << counts[2] << " probably the same page\n";
@@ -79,6 +78,7 @@ int runDups(const DupsOptions& options, std::ostream& out) {
         out << "nothing to remove\n";
         return groups == 0 ? 0 : 1;
     }
+    std::sort(removals.begin(), removals.end());
     if (options.beforeChange)
         options.beforeChange();
     const std::size_t removed = changeListLines([&](std::string_view line, long long index) {

@@ -11,56 +11,62 @@
 namespace limvar {
 namespace {
 
-// What each byte of the list is shown as: its character in UTF-8 (at most
-// three bytes: the code page has nothing past U+FFFF), or the mark for a
-// control byte; the bytes in one word (a fourth byte to spare), and their
-// count. Built once from the code page's own conversion.
-struct ShownBytes {
-    std::array<std::array<char, 4>, 256> bytes{};
-    std::array<unsigned char, 256> size{};
-    ShownBytes() {
+// What each pair of bytes of the list is shown as: each byte's character
+// in UTF-8 (at most three bytes: the code page has nothing past U+FFFF), or
+// the mark for a control byte; in one word of eight (two to spare), with
+// their count. Built once from the code page's own conversion; a list's
+// text uses few of the pairs, which stay in the cache.
+struct ShownPairs {
+    std::array<std::array<char, 8>, 1 << 16> bytes;
+    std::array<unsigned char, 1 << 16> size;
+    ShownPairs() {
+        std::array<std::string, 256> one;
         for (unsigned b = 0; b < 256; ++b) {
             const bool control = b < 0x20 || b == 0x7F || b == 0x98;
-            const std::string text = control ? std::string("\xEF\xBF\xBD")
-                                             : cp1251ToUtf8(std::string(1, static_cast<char>(b)));
-            text.copy(bytes[b].data(), 3);
-            size[b] = static_cast<unsigned char>(text.size());
+            one[b] = control ? std::string("\xEF\xBF\xBD")
+                             : cp1251ToUtf8(std::string(1, static_cast<char>(b)));
         }
+        for (unsigned first = 0; first < 256; ++first)
+            for (unsigned second = 0; second < 256; ++second) {
+                char* to = bytes[pairOf(first, second)].data();
+                to = std::copy(one[first].begin(), one[first].end(), to);
+                std::copy(one[second].begin(), one[second].end(), to);
+                size[pairOf(first, second)] =
+                    static_cast<unsigned char>(one[first].size() + one[second].size());
+            }
     }
+    static unsigned pairOf(unsigned first, unsigned second) { return first | second << 8; }
 };
 
-const ShownBytes& shownBytes() {
-    static const ShownBytes table;
+const ShownPairs& shownPairs() {
+    static const ShownPairs table;
     return table;
 }
 
-// The room the shown form of n bytes may take: three bytes each, and one
+// The room the shown form of n bytes may take: three bytes each, and two
 // more, as writeShownText writes.
 constexpr std::size_t shownRoom(std::size_t n) {
-    return 3 * n + 1;
+    return 3 * n + 2;
 }
 
 // Writes the shown form of bytes at to, which has shownRoom of them;
-// returns where it ends. Each byte's word is written whole, and the next
-// one overwrites what is past its count.
+// returns where it ends. Two bytes are shown at a time, their word written
+// whole; the next one overwrites what is past their count.
 char* writeShownText(char* to, std::string_view bytes) {
-    const ShownBytes& table = shownBytes();
+    const ShownPairs& table = shownPairs();
     const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
     const unsigned char* end = from + bytes.size();
-    char* at = to;
-    auto put = [&](unsigned char b) {
-        std::memcpy(at, table.bytes[b].data(), 4);
-        at += table.size[b];
+    auto put = [&](unsigned pair) {
+        std::memcpy(to, table.bytes[pair].data(), 8);
+        to += table.size[pair];
     };
-    for (; end - from >= 4; from += 4) {
-        put(from[0]);
-        put(from[1]);
-        put(from[2]);
-        put(from[3]);
+    for (; end - from >= 2; from += 2)
+        put(ShownPairs::pairOf(from[0], from[1]));
+    if (from < end) { // the last byte alone: shown with a space after it, which goes
+        put(ShownPairs::pairOf(from[0], ' '));
+        --to;
     }
-    for (; from < end; ++from)
-        put(*from);
-    return at;
+    return to;
 }
 
 char* writeText(char* to, std::string_view text) {
