@@ -1,10 +1,11 @@
 // How the groups are found without holding the list. The first read keeps,
-// for each line with an address, a 64-bit hash of the address written alike,
-// the line's place among those lines and its size (16 bytes), and where it
-// begins in the file (8 more). The hashes are sorted, first by their top 8
+// for each line with an address, 32 bits of a hash of the address written
+// alike and the line's place among those lines (8 bytes), and where it
+// begins in the file and its size (12 more). The hashes are sorted, first by their top 8
 // bits, then each of those parts, which the cache holds, on its own; the
 // lines that share a hash are the groups' lines. A second read copies only
-// their bytes, from where the first found them, and stops after the last.
+// their bytes, from where the first found them, passes over the rest and
+// stops after the last.
 // Every group is then made of exact comparisons of those bytes: a hash
 // shared by chance is no group.
 #include "care/duplicates.h"
@@ -176,11 +177,19 @@ std::uint64_t hashOf(std::string_view bytes) {
     return h ^ (h >> 31);
 }
 
+// A line with an address: the top 32 bits of the hash of the address
+// written alike (a hash shared by chance costs a comparison more, later),
+// and the line's place among those lines.
 struct Entry {
-    std::uint64_t key;  // the hash of the normalised address
-    std::uint32_t line; // among the lines with an address
-    std::uint32_t size; // of its bytes
+    std::uint32_t key;
+    std::uint32_t line;
 };
+
+constexpr int kPlaceBits = 8;
+
+std::size_t placeOf(const Entry& e) {
+    return e.key >> (32 - kPlaceBits);
+}
 
 // The first read.
 class FirstPass {
@@ -191,6 +200,7 @@ public:
         const auto lines = static_cast<std::size_t>(bytes / 48 + 1);
         entries.reserve(lines);
         begins.reserve(lines);
+        sizes.reserve(lines);
     }
 
     // Each readable line in order, and where it begins.
@@ -202,10 +212,12 @@ public:
         }
         if (buffer_.size() < normalisedRoom(address))
             buffer_.resize(2 * normalisedRoom(address));
-        const std::uint64_t key =
-            hashOf(std::string_view(buffer_.data(), normaliseTo(address, buffer_.data())));
-        entries.push_back({key, lines, static_cast<std::uint32_t>(text.size())});
+        const auto key = static_cast<std::uint32_t>(
+            hashOf(std::string_view(buffer_.data(), normaliseTo(address, buffer_.data()))) >> 32);
+        entries.push_back({key, lines});
+        ++inPlace[placeOf(entries.back())];
         begins.push_back(begin);
+        sizes.push_back(static_cast<std::uint32_t>(text.size()));
         ++lines;
     }
 
@@ -215,8 +227,10 @@ public:
                (std::upper_bound(blankAfter.begin(), blankAfter.end(), line) - blankAfter.begin());
     }
 
-    std::vector<Entry> entries;        // in line order, until sorted
-    std::vector<std::uint64_t> begins; // of the lines
+    std::vector<Entry> entries;                                      // in line order, until sorted
+    std::array<std::size_t, std::size_t{1} << kPlaceBits> inPlace{}; // entries by top bits
+    std::vector<std::uint64_t> begins;                               // of the lines
+    std::vector<std::uint32_t> sizes;                                // of their bytes
     // For each line without an address, how many lines with one come
     // before it: few in a list.
     std::vector<std::uint32_t> blankAfter;
@@ -267,12 +281,6 @@ bool byKey(const Entry& a, const Entry& b) {
     return a.key != b.key ? a.key < b.key : a.line < b.line;
 }
 
-constexpr int kPlaceBits = 8;
-
-std::size_t placeOf(const Entry& e) {
-    return static_cast<std::size_t>(e.key >> (64 - kPlaceBits));
-}
-
 // The entries in order of their top 8 bits, each place in the order it
 // finds (one pass, which writes each place as a stream); where each place
 // begins, and where the last ends.
@@ -281,13 +289,12 @@ struct Placed {
     std::vector<std::size_t> start;
 };
 
-Placed placeByTopBits(const std::vector<Entry>& entries) {
+Placed placeByTopBits(const FirstPass& pass) {
+    const std::vector<Entry>& entries = pass.entries;
     Placed placed{std::make_unique_for_overwrite<Entry[]>(entries.size()),
                   std::vector<std::size_t>((std::size_t{1} << kPlaceBits) + 1)};
-    for (const Entry& e : entries)
-        ++placed.start[placeOf(e) + 1];
-    for (std::size_t b = 1; b < placed.start.size(); ++b)
-        placed.start[b] += placed.start[b - 1];
+    for (std::size_t b = 0; b < pass.inPlace.size(); ++b)
+        placed.start[b + 1] = placed.start[b] + pass.inPlace[b];
     std::vector<std::size_t> next(placed.start.begin(), placed.start.end() - 1);
     for (const Entry& e : entries)
         placed.entries[next[placeOf(e)]++] = e;
@@ -300,7 +307,7 @@ Placed placeByTopBits(const std::vector<Entry>& entries) {
 // among themselves. spare: room, reused.
 void sortPlace(Entry* first, std::size_t n, std::vector<Entry>& spare) {
     constexpr int kDigit = 8;
-    constexpr int kTop = 64 - kPlaceBits - 2 * kDigit;
+    constexpr int kTop = 32 - kPlaceBits - 2 * kDigit;
     if (n > 64) {
         spare.resize(n);
         Entry* from = first;
@@ -336,12 +343,10 @@ struct Run {
     std::size_t to;
 };
 
-// A line that shares its hash with others: the first of them, the line and
-// its size.
+// A line that shares its hash with others: the first of them, and the line.
 struct Member {
     std::uint32_t first;
     std::uint32_t line;
-    std::uint32_t size;
 };
 
 // The lines that share a hash: members, each run's lines together in line
@@ -369,7 +374,7 @@ void sortByFirst(std::vector<Member>& members, std::uint32_t lines) {
 }
 
 Runs sharedKeys(FirstPass& pass) {
-    const Placed placed = placeByTopBits(pass.entries);
+    const Placed placed = placeByTopBits(pass);
     std::vector<Entry>().swap(pass.entries); // done with: its memory goes
     Runs r;
     r.inRun = Bits(pass.lines);
@@ -384,7 +389,7 @@ Runs sharedKeys(FirstPass& pass) {
                 ++to;
             if (to - from > 1)
                 for (std::size_t k = from; k < to; ++k) {
-                    r.members.push_back({place[from].line, place[k].line, place[k].size});
+                    r.members.push_back({place[from].line, place[k].line});
                     r.inRun.set(place[k].line);
                 }
             from = to;
@@ -405,13 +410,12 @@ struct Kept {
 // The lines of the runs, in line order (their bytes not yet there).
 std::vector<Kept> runLines(const FirstPass& pass, const Runs& r, const Ranks& ranks) {
     std::vector<Kept> lines(ranks.count());
-    for (const Member& m : r.members) {
-        Kept& k = lines[ranks.of(m.line)];
-        k.line = m.line;
-        k.size = m.size;
-    }
-    for (Kept& k : lines)
+    for (const Member& m : r.members)
+        lines[ranks.of(m.line)].line = m.line;
+    for (Kept& k : lines) {
+        k.size = pass.sizes[k.line];
         k.fileLine = pass.fileLine(k.line);
+    }
     return lines;
 }
 
@@ -563,6 +567,8 @@ template <class Fetch> std::optional<DuplicateGroups> findIn(FirstPass& pass, co
     std::vector<Kept> lines = runLines(pass, r, ranks);
     if (!fetch(lines))
         return std::nullopt;
+    std::vector<std::uint64_t>().swap(pass.begins); // done with: their memory goes
+    std::vector<std::uint32_t>().swap(pass.sizes);
     return groupsOf(r, lines, ranks);
 }
 
@@ -616,7 +622,10 @@ FileDuplicates findFileDuplicates(const std::string& path) {
                 spanning.clear();
                 for (std::uint64_t at = begin;;) {
                     while (blockBegin + n <= at) {
-                        blockBegin += n;
+                        // The bytes up to the line, which no line wanted
+                        // holds, are passed over.
+                        again.skip(at - (blockBegin + n));
+                        blockBegin = at;
                         n = again.read(block.data(), block.size());
                         if (n == 0)
                             return false;

@@ -56,9 +56,9 @@ struct DuplicateGroups {
 };
 
 // The same for the file at path, read under its shared lock: the whole of
-// it once, then the lines of the groups again, up to the last of them.
-// bytes holds what the texts view. It costs some 24 bytes a line with an
-// address, and the lines of the groups.
+// it once, then only the lines of the groups again. bytes holds what the
+// texts view. It costs some 20 bytes a line with an address, and the lines
+// of the groups.
 struct FileDuplicates {
     LineStore bytes;
     DuplicateGroups found;
