@@ -68,54 +68,104 @@ std::uint64_t smallLetters(std::uint64_t x) {
     return x | ((fromA & ~pastZ & ~x & kHighs) >> 2);
 }
 
+std::uint64_t load8(const char* p) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    return x;
+}
+
+// The eight bytes of text, as load8 reads them.
+constexpr std::uint64_t word(std::string_view text) {
+    std::uint64_t w = 0;
+    for (std::size_t i = text.size(); i-- > 0;)
+        w = w << 8 | static_cast<unsigned char>(text[i]);
+    return w;
+}
+
 // Copies the n bytes from p to to up to the first '?' or '#' (or '/' with
 // host, which also puts A-Z in small letters); returns how many. Writes up
-// to eight bytes past them.
-std::size_t copyUntil(const char* p, std::size_t n, char* to, bool host) {
+// to eight bytes past them; may read the bytes from floor to p too.
+template <bool host>
+std::size_t copyUntil(const char* floor, const char* p, std::size_t n, char* to) {
     std::size_t i = 0;
-    if constexpr (kEightAtATime)
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t x;
-            std::memcpy(&x, p + i, 8);
-            const std::uint64_t stops =
-                bytesOf(x, '?') | bytesOf(x, '#') | (host ? bytesOf(x, '/') : 0);
+    if constexpr (kEightAtATime) {
+        auto eight = [&](std::uint64_t x, std::size_t valid) {
+            // '/' and '?' differ in one bit: set, it makes both '?'.
+            std::uint64_t stops =
+                bytesOf(host ? x | (kOnes * ('/' ^ '?')) : x, '?') | bytesOf(x, '#');
             const std::uint64_t out = host ? smallLetters(x) : x;
             std::memcpy(to + i, &out, 8);
-            if (stops != 0)
+            if (valid < 8)
+                stops |= kHighs << (8 * valid); // the end stops too
+            return stops;
+        };
+        for (; i + 8 <= n; i += 8)
+            if (const std::uint64_t stops = eight(load8(p + i), 8))
                 return i + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+        // The last few bytes, read as the eight that end with them, the
+        // bytes before them shifted out (zeros come in: none stops).
+        if (i < n && static_cast<std::size_t>(p - floor) + n >= 8) {
+            const std::size_t valid = n - i;
+            const std::uint64_t stops = eight(load8(p + n - 8) >> (8 * (8 - valid)), valid);
+            return i + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
         }
+    }
     for (; i < n && p[i] != '?' && p[i] != '#' && !(host && p[i] == '/'); ++i)
         to[i] = host ? asciiLower(p[i]) : p[i];
     return i;
 }
 
+// Where the host of a web address begins (after the scheme), or nothing for
+// another address.
+std::optional<std::size_t> hostBegins(std::string_view address) {
+    if (kEightAtATime && address.size() >= 8) { // most: eight bytes looked at once
+        const std::uint64_t first = smallLetters(load8(address.data()));
+        if ((first & 0x00FFFFFFFFFFFFFFu) == word("http://"))
+            return 7;
+        if (first == word("https://"))
+            return 8;
+        if ((first & 0xFFFFFFFFu) == word("www."))
+            return 0;
+        return std::nullopt;
+    }
+    if (startsWithNoCase(address, "http://"))
+        return 7;
+    if (startsWithNoCase(address, "https://"))
+        return 8;
+    if (startsWithNoCase(address, "www."))
+        return 0;
+    return std::nullopt;
+}
+
 // Writes the address written the same way at out, which has normalisedRoom
 // for it; returns its size. (A million lines cost no allocation each.)
 std::size_t normaliseTo(std::string_view address, char* out) {
-    std::size_t at; // where the host begins
-    if (startsWithNoCase(address, "http://"))
-        at = 7;
-    else if (startsWithNoCase(address, "https://"))
-        at = 8;
-    else if (startsWithNoCase(address, "www."))
-        at = 0;
-    else // not a web address: only the same address is the same
+    const std::optional<std::size_t> scheme = hostBegins(address);
+    if (!scheme) // not a web address: only the same address is the same
         return static_cast<std::size_t>(put(out, address) - out);
-    if (startsWithNoCase(address.substr(at), "www."))
-        at += 4;
+    std::size_t at = *scheme;
+    if (address.size() - at >= 4) {
+        std::uint32_t next;
+        std::memcpy(&next, address.data() + at, 4);
+        if (kEightAtATime ? (smallLetters(next) & 0xFFFFFFFFu) == word("www.")
+                          : startsWithNoCase(address.substr(at), "www."))
+            at += 4;
+    }
     char* to = put(out, "web:");
     // The host in small letters, without a default port. It ends where the
     // path, the query or the fragment begins.
-    const std::size_t hostSize = copyUntil(address.data() + at, address.size() - at, to, true);
-    const std::string_view host(to, hostSize);
-    to += hostSize;
-    if (host.ends_with(":80"))
+    const char* const floor = address.data();
+    const std::size_t hostSize =
+        copyUntil<true>(floor, address.data() + at, address.size() - at, to);
+    if (hostSize >= 3 && std::memcmp(to + hostSize - 3, ":80", 3) == 0)
         to -= 3;
-    else if (host.ends_with(":443"))
+    else if (hostSize >= 4 && std::memcmp(to + hostSize - 4, ":443", 4) == 0)
         to -= 4;
+    to += hostSize;
     at += hostSize;
     // The path, without a trailing "/".
-    const std::size_t pathSize = copyUntil(address.data() + at, address.size() - at, to, false);
+    const std::size_t pathSize =
+        copyUntil<false>(floor, address.data() + at, address.size() - at, to);
     to += pathSize;
     if (pathSize > 0 && to[-1] == '/')
         --to;
@@ -128,7 +178,7 @@ std::size_t normaliseTo(std::string_view address, char* out) {
         query = fragment.substr(1, hash - 1);
         fragment = fragment.substr(hash);
     }
-    if (fragment == "#")
+    if (fragment.size() == 1) // "#"
         fragment = {};
     bool first = true;
     std::size_t from = 0;
@@ -458,8 +508,16 @@ DuplicateGroups groupsOf(const Runs& r, const std::vector<Kept>& lines, const Ra
     auto text = [&](std::uint32_t i) { return std::string_view(lines[i].bytes, lines[i].size); };
     auto address = [&](std::uint32_t i) { return lineAddress(text(i)); };
     DuplicateGroups found;
+    found.lines.reserve(r.members.size());
+    found.texts.reserve(r.members.size());
+    // The groups come by their runs' first lines; those that begin later
+    // than their run (a run that holds addresses a hash joined by chance)
+    // wait aside, and are merged in at the end.
+    std::vector<DuplicateGroups::Group> later;
+    std::uint32_t runFirst = 0; // in lines
     auto group = [&](DuplicateLevel level, const std::uint32_t* members, std::size_t count) {
-        found.groups.push_back({level, found.lines.size(), found.lines.size() + count});
+        (members[0] == runFirst ? found.groups : later)
+            .push_back({level, found.lines.size(), found.lines.size() + count});
         for (std::size_t k = 0; k < count; ++k) {
             found.lines.push_back(lines[members[k]].fileLine);
             found.texts.push_back(text(members[k]));
@@ -478,6 +536,7 @@ DuplicateGroups groupsOf(const Runs& r, const std::vector<Kept>& lines, const Ra
         for (; to < r.members.size() && r.members[to].first == r.members[from].first; ++to)
             run.push_back(ranks.of(r.members[to].line));
         from = to;
+        runFirst = run.front();
         if (run.size() == 2) { // most runs, told apart without sorting
             const std::string_view a = address(run[0]);
             const std::string_view b = address(run[1]);
@@ -525,14 +584,18 @@ DuplicateGroups groupsOf(const Runs& r, const std::vector<Kept>& lines, const Ra
                 group(DuplicateLevel::Probably, members.data(), members.size());
         }
     }
-    // A run cut into several groups may leave one behind a later run's.
-    const auto before = [&](const DuplicateGroups::Group& a, const DuplicateGroups::Group& b) {
-        const long long la = found.lines[a.from];
-        const long long lb = found.lines[b.from];
-        return la != lb ? la < lb : a.level < b.level;
-    };
-    if (!std::is_sorted(found.groups.begin(), found.groups.end(), before))
-        std::sort(found.groups.begin(), found.groups.end(), before);
+    if (!later.empty()) {
+        const auto before = [&](const DuplicateGroups::Group& a, const DuplicateGroups::Group& b) {
+            const long long la = found.lines[a.from];
+            const long long lb = found.lines[b.from];
+            return la != lb ? la < lb : a.level < b.level;
+        };
+        std::sort(later.begin(), later.end(), before);
+        std::vector<DuplicateGroups::Group> all(found.groups.size() + later.size());
+        std::merge(found.groups.begin(), found.groups.end(), later.begin(), later.end(),
+                   all.begin(), before);
+        found.groups.swap(all);
+    }
     return found;
 }
 
