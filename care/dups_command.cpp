@@ -54,11 +54,7 @@ int runDups(const DupsOptions& options, std::ostream& out) {
             for (std::size_t k = group.from; k < group.to; ++k) {
                 const long long index = found.lines[k];
                 const std::string_view line = found.texts[k];
-                report.text("  ");
-                report.number(index + 1);
-                report.text(" ");
-                report.shown(line);
-                report.text("\n");
+                report.listLine(index + 1, line);
                 if (group.level != DuplicateLevel::Probably && k != group.from)
                     removals.emplace_back(index, line);
             }

@@ -139,9 +139,15 @@ void ReportBuffer::line(std::string_view status, long long fileLine, std::string
                                      data_.get());
 }
 
-void ReportBuffer::shown(std::string_view bytes) {
-    char* to = room(shownRoom(bytes.size()));
-    size_ = static_cast<std::size_t>(writeShownText(to, bytes) - data_.get());
+void ReportBuffer::listLine(long long fileLine, std::string_view bytes) {
+    char* to = room(2 + kNumberRoom + 1 + shownRoom(bytes.size()) + 1);
+    *to++ = ' ';
+    *to++ = ' ';
+    to = std::to_chars(to, to + kNumberRoom, fileLine).ptr;
+    *to++ = ' ';
+    to = writeShownText(to, bytes);
+    *to++ = '\n';
+    size_ = static_cast<std::size_t>(to - data_.get());
 }
 
 void ReportBuffer::text(std::string_view text) {

@@ -35,8 +35,9 @@ public:
     // reportLine's line.
     void line(std::string_view status, long long fileLine, std::string_view address,
               std::string_view detail);
-    // shownText's text.
-    void shown(std::string_view bytes);
+    // A line of the list under a heading: two spaces, its file line number
+    // (from 1), a space and its bytes shown, with its line break.
+    void listLine(long long fileLine, std::string_view bytes);
     void text(std::string_view text);
     void number(long long n);
 
