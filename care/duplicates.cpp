@@ -20,7 +20,11 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <exception>
 #include <optional>
+#include <span>
+#include <stdexcept>
+#include <thread>
 #include <utility>
 
 namespace limvar {
@@ -241,54 +245,67 @@ std::size_t placeOf(const Entry& e) {
     return e.key >> (32 - kPlaceBits);
 }
 
-// The first read.
+// The first read of a part of the data (all of it, or one half): its
+// lines with an address, and how far each line reaches.
 class FirstPass {
 public:
-    // For data of about this many bytes: room for lines of 48 bytes or more
-    // (room not yet used is not touched).
-    explicit FirstPass(std::uint64_t bytes) {
+    // For a part of about this many bytes, which begins at base: room for
+    // lines of 48 bytes or more (room not yet used is not touched).
+    FirstPass(std::uint64_t bytes, std::uint64_t base) : base(base) {
         const auto lines = static_cast<std::size_t>(bytes / 48 + 1);
         entries.reserve(lines);
-        begins.reserve(lines);
-        sizes.reserve(lines);
+        spans.reserve(lines);
     }
 
-    // Each readable line in order, and where it begins.
+    // Each readable line in order, and where it begins in the data.
     void add(std::string_view text, std::uint64_t begin) {
+        if (!spans.empty()) // the line before reaches to this one
+            spans.back() = narrow(begin - lastBegin_);
+        spans.push_back(narrow(text.size()));
+        lastBegin_ = begin;
         const std::string_view address = lineAddress(text);
-        if (address.empty()) {
-            blankAfter.push_back(lines);
+        if (address.empty())
             return;
-        }
         if (buffer_.size() < normalisedRoom(address))
             buffer_.resize(2 * normalisedRoom(address));
         const auto key = static_cast<std::uint32_t>(
             hashOf(std::string_view(buffer_.data(), normaliseTo(address, buffer_.data()))) >> 32);
-        entries.push_back({key, lines});
+        entries.push_back({key, narrow(spans.size() - 1)});
         ++inPlace[placeOf(entries.back())];
-        begins.push_back(begin);
-        sizes.push_back(static_cast<std::uint32_t>(text.size()));
-        ++lines;
     }
 
-    // The line's index among all lines of the data.
-    long long fileLine(std::uint32_t line) const {
-        return line +
-               (std::upper_bound(blankAfter.begin(), blankAfter.end(), line) - blankAfter.begin());
-    }
-
-    std::vector<Entry> entries;                                      // in line order, until sorted
+    std::uint64_t base;         // where its first line begins
+    std::uint32_t first = 0;    // its first line's index among the data's lines
+    std::vector<Entry> entries; // in line order (line: in the part)
     std::array<std::size_t, std::size_t{1} << kPlaceBits> inPlace{}; // entries by top bits
-    std::vector<std::uint64_t> begins;                               // of the lines
-    std::vector<std::uint32_t> sizes;                                // of their bytes
-    // For each line without an address, how many lines with one come
-    // before it: few in a list.
-    std::vector<std::uint32_t> blankAfter;
-    std::uint32_t lines = 0; // with an address
+    // For each line, its bytes and its line end: how far the next line
+    // begins (the last line: its bytes).
+    std::vector<std::uint32_t> spans;
 
 private:
+    static std::uint32_t narrow(std::uint64_t n) {
+        if (n > 0xFFFFFFFFu)
+            throw std::runtime_error("a list of more than 4,294,967,295 lines, or with a line "
+                                     "of 4 GiB, is too large to look for duplicates in");
+        return static_cast<std::uint32_t>(n);
+    }
+
+    std::uint64_t lastBegin_ = 0;
     std::string buffer_; // room for the address written alike
 };
+
+// The lines that follow a line end, which a copy of the line's span holds.
+std::string_view withoutLineEnd(std::string_view span) {
+    if (span.ends_with("\r\n"))
+        span.remove_suffix(2);
+    else if (span.ends_with('\r'))
+        span.remove_suffix(1);
+    return span;
+}
+
+// Lists of at least this many lines are worked on in two threads where
+// the work splits.
+constexpr std::uint32_t kTogetherFrom = 1 << 14;
 
 // A bit for each of many numbers.
 class Bits {
@@ -339,15 +356,21 @@ struct Placed {
     std::vector<std::size_t> start;
 };
 
-Placed placeByTopBits(const FirstPass& pass) {
-    const std::vector<Entry>& entries = pass.entries;
-    Placed placed{std::make_unique_for_overwrite<Entry[]>(entries.size()),
+Placed placeByTopBits(const std::vector<FirstPass>& parts) {
+    std::size_t count = 0;
+    for (const FirstPass& part : parts)
+        count += part.entries.size();
+    Placed placed{std::make_unique_for_overwrite<Entry[]>(count),
                   std::vector<std::size_t>((std::size_t{1} << kPlaceBits) + 1)};
-    for (std::size_t b = 0; b < pass.inPlace.size(); ++b)
-        placed.start[b + 1] = placed.start[b] + pass.inPlace[b];
+    for (std::size_t b = 0; b + 1 < placed.start.size(); ++b) {
+        placed.start[b + 1] = placed.start[b];
+        for (const FirstPass& part : parts)
+            placed.start[b + 1] += part.inPlace[b];
+    }
     std::vector<std::size_t> next(placed.start.begin(), placed.start.end() - 1);
-    for (const Entry& e : entries)
-        placed.entries[next[placeOf(e)]++] = e;
+    for (const FirstPass& part : parts)
+        for (const Entry& e : part.entries)
+            placed.entries[next[placeOf(e)]++] = {e.key, part.first + e.line};
     return placed;
 }
 
@@ -423,48 +446,97 @@ void sortByFirst(std::vector<Member>& members, std::uint32_t lines) {
     }
 }
 
-Runs sharedKeys(FirstPass& pass) {
-    const Placed placed = placeByTopBits(pass);
-    std::vector<Entry>().swap(pass.entries); // done with: its memory goes
-    Runs r;
-    r.inRun = Bits(pass.lines);
-    std::vector<Entry> spare;
-    for (std::size_t b = 0; b + 1 < placed.start.size(); ++b) {
-        Entry* place = placed.entries.get() + placed.start[b];
-        const std::size_t n = placed.start[b + 1] - placed.start[b];
-        sortPlace(place, n, spare);
-        for (std::size_t from = 0; from < n;) {
-            std::size_t to = from + 1;
-            while (to < n && place[to].key == place[from].key)
-                ++to;
-            if (to - from > 1)
-                for (std::size_t k = from; k < to; ++k) {
-                    r.members.push_back({place[from].line, place[k].line});
-                    r.inRun.set(place[k].line);
-                }
-            from = to;
-        }
+// Runs first here and second in a thread of its own, at once (or one after
+// the other, for little work); what either throws is thrown here, once both
+// are done.
+template <class First, class Second>
+void inParallel(const First& first, const Second& second, bool together = true) {
+    if (!together) {
+        first();
+        second();
+        return;
     }
-    sortByFirst(r.members, pass.lines);
+    std::exception_ptr failed;
+    std::thread other([&] {
+        try {
+            second();
+        } catch (...) { // thrown in this thread below
+            failed = std::current_exception();
+        }
+    });
+    try {
+        first();
+    } catch (...) { // thrown again once the other is done
+        other.join();
+        throw;
+    }
+    other.join();
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
+// The places are sorted in two halves at once, each half's runs kept on
+// their own, then put together.
+Runs sharedKeys(std::vector<FirstPass>& parts, std::uint32_t lines) {
+    const Placed placed = placeByTopBits(parts);
+    for (FirstPass& part : parts)
+        std::vector<Entry>().swap(part.entries); // done with: its memory goes
+    auto runsIn = [&](std::size_t fromPlace, std::size_t toPlace, std::vector<Member>& members) {
+        std::vector<Entry> spare;
+        for (std::size_t b = fromPlace; b < toPlace; ++b) {
+            Entry* place = placed.entries.get() + placed.start[b];
+            const std::size_t n = placed.start[b + 1] - placed.start[b];
+            sortPlace(place, n, spare);
+            for (std::size_t from = 0; from < n;) {
+                std::size_t to = from + 1;
+                while (to < n && place[to].key == place[from].key)
+                    ++to;
+                if (to - from > 1)
+                    for (std::size_t k = from; k < to; ++k)
+                        members.push_back({place[from].line, place[k].line});
+                from = to;
+            }
+        }
+    };
+    const std::size_t places = placed.start.size() - 1;
+    Runs r;
+    std::vector<Member> high;
+    inParallel([&] { runsIn(0, places / 2, r.members); }, [&] { runsIn(places / 2, places, high); },
+               lines >= kTogetherFrom);
+    r.members.insert(r.members.end(), high.begin(), high.end());
+    r.inRun = Bits(lines);
+    for (const Member& m : r.members)
+        r.inRun.set(m.line);
+    sortByFirst(r.members, lines);
     return r;
 }
 
-// A line of a group: its index among the data's lines, and its bytes.
+// A line of a group: its index among the data's lines, where it begins,
+// and its bytes once they are there (its span's, then its own).
 struct Kept {
-    long long fileLine;
+    std::uint64_t begin;
     const char* bytes;
     std::uint32_t size;
     std::uint32_t line;
 };
 
-// The lines of the runs, in line order (their bytes not yet there).
-std::vector<Kept> runLines(const FirstPass& pass, const Runs& r, const Ranks& ranks) {
+// The lines of the runs, in line order, with where they begin and their
+// spans: the parts' spans summed once, up to the last of them.
+std::vector<Kept> runLines(const std::vector<FirstPass>& parts, const Runs& r, const Ranks& ranks) {
     std::vector<Kept> lines(ranks.count());
     for (const Member& m : r.members)
         lines[ranks.of(m.line)].line = m.line;
-    for (Kept& k : lines) {
-        k.size = pass.sizes[k.line];
-        k.fileLine = pass.fileLine(k.line);
+    std::size_t k = 0;
+    for (const FirstPass& part : parts) {
+        std::uint64_t at = part.base;
+        for (std::uint32_t i = 0; i < part.spans.size() && k < lines.size(); ++i) {
+            if (lines[k].line == part.first + i) {
+                lines[k].begin = at;
+                lines[k].size = part.spans[i];
+                ++k;
+            }
+            at += part.spans[i];
+        }
     }
     return lines;
 }
@@ -519,7 +591,7 @@ DuplicateGroups groupsOf(const Runs& r, const std::vector<Kept>& lines, const Ra
         (members[0] == runFirst ? found.groups : later)
             .push_back({level, found.lines.size(), found.lines.size() + count});
         for (std::size_t k = 0; k < count; ++k) {
-            found.lines.push_back(lines[members[k]].fileLine);
+            found.lines.push_back(lines[members[k]].line);
             found.texts.push_back(text(members[k]));
         }
     };
@@ -622,30 +694,36 @@ std::string normalisedAddress(std::string_view address) {
 
 namespace {
 
-// The groups, the first read done: fetch(lines) gives each of them its
-// bytes, false when the data ended before them (it changed).
-template <class Fetch> std::optional<DuplicateGroups> findIn(FirstPass& pass, const Fetch& fetch) {
-    const Runs r = sharedKeys(pass);
+// The groups, the first read of the parts done: fetch(lines) gives each of
+// them its span's bytes, false when the data ended before them (it changed).
+template <class Fetch>
+std::optional<DuplicateGroups> findIn(std::vector<FirstPass>& parts, const Fetch& fetch) {
+    std::uint32_t count = 0; // lines
+    for (const FirstPass& part : parts)
+        count += static_cast<std::uint32_t>(part.spans.size());
+    const Runs r = sharedKeys(parts, count);
     const Ranks ranks(r.inRun);
-    std::vector<Kept> lines = runLines(pass, r, ranks);
+    std::vector<Kept> lines = runLines(parts, r, ranks);
+    parts.clear(); // done with: their memory goes
     if (!fetch(lines))
         return std::nullopt;
-    std::vector<std::uint64_t>().swap(pass.begins); // done with: their memory goes
-    std::vector<std::uint32_t>().swap(pass.sizes);
+    for (Kept& k : lines)
+        k.size = static_cast<std::uint32_t>(withoutLineEnd({k.bytes, k.size}).size());
     return groupsOf(r, lines, ranks);
 }
 
 } // namespace
 
 std::vector<DuplicateGroup> findDuplicates(std::string_view data) {
-    FirstPass pass(data.size());
+    std::vector<FirstPass> parts;
+    FirstPass& all = parts.emplace_back(data.size(), 0);
     forEachLine(data, [&](const LineSpan& span) {
-        pass.add(span.text, span.begin);
+        all.add(span.text, span.begin);
         return true;
     });
-    const DuplicateGroups found = *findIn(pass, [&](std::vector<Kept>& lines) {
+    const DuplicateGroups found = *findIn(parts, [&](std::vector<Kept>& lines) {
         for (Kept& k : lines)
-            k.bytes = data.data() + pass.begins[k.line];
+            k.bytes = data.data() + k.begin;
         return true;
     });
     std::vector<DuplicateGroup> groups;
@@ -658,6 +736,77 @@ std::vector<DuplicateGroup> findDuplicates(std::string_view data) {
     return groups;
 }
 
+namespace {
+
+// Copies the bytes of lines (in file order) from file, just opened, into
+// store as the blocks pass, passing over the bytes between them; false when
+// the file ends before them (it changed).
+bool fetchLines(SharedReadFile& file, std::span<Kept> lines, LineStore& store) {
+    std::string block(kFilterBlockSize, '\0');
+    std::uint64_t blockBegin = 0; // of the bytes in block
+    std::size_t n = 0;
+    std::string spanning; // a line's bytes from blocks before
+    for (Kept& k : lines) {
+        const std::uint64_t begin = k.begin;
+        const std::uint64_t end = begin + k.size;
+        spanning.clear();
+        for (std::uint64_t at = begin;;) {
+            while (blockBegin + n <= at) {
+                file.skip(at - (blockBegin + n));
+                blockBegin = at;
+                n = file.read(block.data(), block.size());
+                if (n == 0)
+                    return false;
+            }
+            const std::uint64_t upTo = std::min(end, blockBegin + n);
+            const std::string_view piece(block.data() + (at - blockBegin),
+                                         static_cast<std::size_t>(upTo - at));
+            if (at == begin && upTo == end) { // the whole line in one block
+                k.bytes = store.keep(piece);
+                break;
+            }
+            spanning += piece;
+            at = upTo;
+            if (at == end) {
+                k.bytes = store.keep(spanning);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+// A list of at least this many bytes is read in two halves at once.
+constexpr std::uint64_t kHalvesFrom = 4 * kFilterBlockSize;
+
+// Where the second half of the file at path begins: the first line that
+// begins after its middle, after a CR (and the LF that belongs to it);
+// size when none does.
+std::uint64_t secondHalf(const std::string& path, std::uint64_t size) {
+    SharedReadFile probe(path);
+    probe.skip(size / 2);
+    std::string block(kFilterBlockSize, '\0');
+    std::uint64_t at = size / 2; // of the block
+    bool afterCr = false;        // the block before ended with a CR
+    for (;;) {
+        const std::size_t n = probe.read(block.data(), block.size());
+        if (n == 0)
+            return size;
+        if (afterCr)
+            return at + (block[0] == kLineEndLf ? 1 : 0);
+        const auto* cr = static_cast<const char*>(std::memchr(block.data(), kLineEnd, n));
+        if (cr) {
+            const auto i = static_cast<std::size_t>(cr - block.data());
+            if (i + 1 < n)
+                return at + i + 1 + (block[i + 1] == kLineEndLf ? 1 : 0);
+            afterCr = true;
+        }
+        at += n;
+    }
+}
+
+} // namespace
+
 FileDuplicates findFileDuplicates(const std::string& path) {
     // A writer that takes no lock (`echo >> file`) may change the file
     // between the two reads: then they are done again.
@@ -665,50 +814,59 @@ FileDuplicates findFileDuplicates(const std::string& path) {
         FileDuplicates found;
         SharedReadFile file(path);
         const std::optional<FileStamp> stamp = file.stamp();
-        FirstPass pass(file.size());
-        forEachFileLine(file, [&](std::string_view line, long long, std::uint64_t begin) {
-            pass.add(line, begin);
-            return true;
-        });
+        // A large list is read in two halves at once, the second through an
+        // open of its own; its lines count only when the first half's reach
+        // it (a Ctrl-Z in the first half ends what is readable).
+        const std::uint64_t size = file.size();
+        const std::uint64_t split = size >= kHalvesFrom ? secondHalf(path, size) : size;
+        std::vector<FirstPass> parts;
+        parts.reserve(2);
+        FirstPass& first = parts.emplace_back(split, 0);
+        FirstPass& second = parts.emplace_back(size - split, split);
+        bool reached = false;
+        inParallel(
+            [&] {
+                forEachFileLine(file, [&](std::string_view line, long long, std::uint64_t begin) {
+                    if (begin >= split) {
+                        reached = true;
+                        return false;
+                    }
+                    first.add(line, begin);
+                    return true;
+                });
+            },
+            [&] {
+                if (split == size)
+                    return;
+                SharedReadFile rest(path);
+                rest.skip(split);
+                forEachFileLine(rest, [&](std::string_view line, long long, std::uint64_t begin) {
+                    second.add(line, split + begin);
+                    return true;
+                });
+            });
+        second.first = static_cast<std::uint32_t>(first.spans.size());
+        if (!reached)
+            parts.pop_back();
         // Read again as it stands now: while the first read holds its lock,
-        // no writer that takes one changes it. The lines' bytes are copied
-        // as the blocks pass.
+        // no writer that takes one changes it; the lines in two halves at
+        // once, when there are many.
         SharedReadFile again(path);
-        std::string block(kFilterBlockSize, '\0');
-        std::optional<DuplicateGroups> groups = findIn(pass, [&](std::vector<Kept>& lines) {
-            std::uint64_t blockBegin = 0; // of the bytes in block
-            std::size_t n = 0;
-            std::string spanning; // a line's bytes from blocks before
-            for (Kept& k : lines) {
-                const std::uint64_t begin = pass.begins[k.line];
-                const std::uint64_t end = begin + k.size;
-                spanning.clear();
-                for (std::uint64_t at = begin;;) {
-                    while (blockBegin + n <= at) {
-                        // The bytes up to the line, which no line wanted
-                        // holds, are passed over.
-                        again.skip(at - (blockBegin + n));
-                        blockBegin = at;
-                        n = again.read(block.data(), block.size());
-                        if (n == 0)
-                            return false;
-                    }
-                    const std::uint64_t upTo = std::min(end, blockBegin + n);
-                    const std::string_view piece(block.data() + (at - blockBegin),
-                                                 static_cast<std::size_t>(upTo - at));
-                    if (at == begin && upTo == end) { // the whole line in one block
-                        k.bytes = found.bytes.keep(piece);
-                        break;
-                    }
-                    spanning += piece;
-                    at = upTo;
-                    if (at == end) {
-                        k.bytes = found.bytes.keep(spanning);
-                        break;
-                    }
-                }
-            }
-            return true;
+        std::optional<DuplicateGroups> groups = findIn(parts, [&](std::vector<Kept>& lines) {
+            const std::size_t half = lines.size() / 2;
+            bool whole = true;
+            inParallel(
+                [&] {
+                    whole = fetchLines(again, {lines.data(), half}, found.bytes[0]);
+                },
+                [&] {
+                    SharedReadFile rest(path);
+                    if (!fetchLines(rest, {lines.data() + half, lines.size() - half},
+                                    found.bytes[1]))
+                        whole = false;
+                },
+                lines.size() >= kTogetherFrom);
+            return whole;
         });
         if (groups && again.stamp() == stamp) {
             found.found = std::move(*groups);

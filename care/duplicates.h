@@ -60,7 +60,7 @@ struct DuplicateGroups {
 // texts view. It costs some 20 bytes a line with an address, and the lines
 // of the groups.
 struct FileDuplicates {
-    LineStore bytes;
+    LineStore bytes[2]; // of the lines in the first half of the file, and the rest
     DuplicateGroups found;
 };
 FileDuplicates findFileDuplicates(const std::string& path);

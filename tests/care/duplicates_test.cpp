@@ -86,6 +86,92 @@ TEST(FindDuplicates, AThousandAddressesWrittenAlikeAreOneGroup) {
     EXPECT_EQ(groups[0].lines.size(), 1000u);
 }
 
+// A list of a megabyte or more is read in two halves at once, the second
+// from the first line that begins after the middle: wherever the middle
+// falls, and whether a Ctrl-Z ends what is readable before it or after it,
+// the file gives the groups its bytes give.
+struct Middle {
+    const char* name;
+    bool (*at)(const std::string& list, std::size_t middle);
+    double ctrlZ; // where a Ctrl-Z stands, as a part of the list; 0: none
+};
+
+class ListHalves : public testing::TestWithParam<Middle> {};
+
+TEST_P(ListHalves, GiveTheGroupsOfTheWholeList) {
+    TempDir dir;
+    // 20,000 pages, each in a later line again (another description) and
+    // written another way; some lines end with a bare CR, some have no
+    // address.
+    std::string list;
+    for (int pad = 0;; ++pad) {
+        list = "http://pad.org/" + std::string(static_cast<std::size_t>(pad), 'p') + "\r\n";
+        for (int i = 0; i < 20'000; ++i)
+            list += "http://example.org/page" + std::to_string(i) + " first" +
+                    (i % 7 == 0 ? "\r" : "\r\n") + (i % 11 == 0 ? " no address\r\n" : "");
+        for (int i = 0; i < 20'000; ++i)
+            list += (i % 3 == 0 ? "https://www.EXAMPLE.org/page" : "http://example.org/page") +
+                    std::to_string(i) + (i % 5 == 0 ? "/" : "") + " again" +
+                    (i % 2 == 0 ? "\r" : "\r\n");
+        if (GetParam().at(list, list.size() / 2))
+            break;
+        ASSERT_LT(pad, 400) << "no list puts its middle there";
+    }
+    ASSERT_GE(list.size(), 4 * kFilterBlockSize);
+    if (GetParam().ctrlZ > 0)
+        list[static_cast<std::size_t>(static_cast<double>(list.size()) * GetParam().ctrlZ)] =
+            '\x1A';
+    writeBytes("Murvik.txt", list);
+
+    const std::vector<DuplicateGroup> expected = findDuplicates(list);
+    const FileDuplicates file = findFileDuplicates("Murvik.txt");
+    const DuplicateGroups& found = file.found;
+    ASSERT_EQ(found.groups.size(), expected.size());
+    if (GetParam().ctrlZ == 0) {
+        ASSERT_EQ(expected.size(), 20'000u); // a group for each page
+    }
+    for (std::size_t g = 0; g < expected.size(); ++g) {
+        const DuplicateGroups::Group& group = found.groups[g];
+        EXPECT_EQ(group.level, expected[g].level) << g;
+        EXPECT_EQ(
+            std::vector<long long>(found.lines.begin() + static_cast<std::ptrdiff_t>(group.from),
+                                   found.lines.begin() + static_cast<std::ptrdiff_t>(group.to)),
+            expected[g].lines)
+            << g;
+        EXPECT_EQ(std::vector<std::string_view>(
+                      found.texts.begin() + static_cast<std::ptrdiff_t>(group.from),
+                      found.texts.begin() + static_cast<std::ptrdiff_t>(group.to)),
+                  expected[g].texts)
+            << g;
+    }
+}
+
+bool atCrOfCrLf(const std::string& l, std::size_t m) {
+    return l[m] == '\r' && l[m + 1] == '\n';
+}
+bool atLfOfCrLf(const std::string& l, std::size_t m) {
+    return l[m] == '\n' && l[m - 1] == '\r';
+}
+bool atBareCr(const std::string& l, std::size_t m) {
+    return l[m] == '\r' && l[m + 1] != '\n';
+}
+bool afterBareCr(const std::string& l, std::size_t m) {
+    return l[m - 1] == '\r' && l[m] != '\n';
+}
+bool inALine(const std::string& l, std::size_t m) {
+    return l[m] != '\r' && l[m] != '\n' && l[m - 1] != '\r';
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ListHalves,
+                         testing::Values(Middle{"at_the_cr_of_a_cr_lf", atCrOfCrLf, 0},
+                                         Middle{"at_the_lf_of_a_cr_lf", atLfOfCrLf, 0},
+                                         Middle{"at_a_bare_cr", atBareCr, 0},
+                                         Middle{"after_a_bare_cr", afterBareCr, 0},
+                                         Middle{"in_a_line", inALine, 0},
+                                         Middle{"ctrl_z_in_the_first_half", inALine, 0.3},
+                                         Middle{"ctrl_z_in_the_second_half", inALine, 0.7}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class DupsApply : public testing::Test {
 protected:
     TempDir dir_;
