@@ -5,7 +5,7 @@
 // against its lower bound, 10,000 x 0.1 s / 16 = 62.5 s. The last needs a
 // network namespace of its own (bench/care_check_bench.sh runs it in one);
 // elsewhere it is skipped. Counters: the ratio to the filter (or the bound),
-// and the child's peak memory.
+// and the peak memory of the command (and of the filter) in its own process.
 #include "tests/care/loopback_servers.h"
 #include "tests/temp_dir.h"
 
@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,8 +28,18 @@ struct Child {
     int status = -1;
 };
 
+// The peak memory the kernel reports for a child counts the memory of the
+// process it was started from: posix_spawn starts it in this process's
+// memory, and the exec keeps that memory's high-water mark as the child's.
+// So this process's mark is set back to what it holds now (a few MiB, the
+// lists being on disk only) before each start.
+void forgetOwnPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 // The program with these arguments, its output to /dev/null.
 Child runProgram(std::vector<std::string> args) {
+    forgetOwnPeak();
     args.insert(args.begin(), LIMVAR_PROGRAM);
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -69,14 +80,17 @@ std::string millionLocalLines() {
     return out;
 }
 
-// Alternates the command and the filter, fresh processes each time.
-void againstFilter(benchmark::State& state, const std::string& list,
+// Alternates the command and the filter, fresh processes each time. The
+// list is on disk only while they run.
+void againstFilter(benchmark::State& state, std::string list,
                    const std::vector<std::string>& command) {
     TempDir dir;
     writeBytes("Murvik.txt", list);
+    std::string().swap(list);
     double commandSeconds = 0;
     double filterSeconds = 0;
     long peak = 0;
+    long filterPeak = 0;
     for (auto _ : state) {
         const Child c = runProgram(command);
         const Child f = runProgram({"find", "no line holds this"});
@@ -84,10 +98,12 @@ void againstFilter(benchmark::State& state, const std::string& list,
         commandSeconds += c.seconds;
         filterSeconds += f.seconds;
         peak = std::max(peak, c.peakKiB);
+        filterPeak = std::max(filterPeak, f.peakKiB);
     }
     state.counters["ratio_to_filter"] = commandSeconds / filterSeconds;
     state.counters["filter_ms"] = 1000 * filterSeconds / static_cast<double>(state.iterations());
     state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
+    state.counters["filter_peak_MiB"] = static_cast<double>(filterPeak) / 1024;
 }
 
 void BM_Dups_1000000(benchmark::State& state) {

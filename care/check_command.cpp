@@ -123,21 +123,25 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
             out << "no interrupted check to go on with: checking every link\n";
     }
 
-    // Addresses that need no answer are reported as they are read; the web
-    // links wait for theirs, and are reported in file order.
+    // Addresses that need no answer are reported as they are read, in
+    // blocks; the web links wait for theirs, and are reported in file order.
     std::vector<WebLink> links;
-    forEachFileLine(listFilePath(), [&](std::string_view line, long long index) {
-        const std::string_view address = lineAddress(line);
-        if (address.empty())
-            return;
-        WebAddress web = webAddressOf(address);
-        if (web.url.empty()) {
-            ++counts[static_cast<int>(LinkStatus::Skipped)];
-            out << reportLine("SKIPPED", index + 1, address, web.skipReason);
-            return;
-        }
-        links.push_back({index, std::string(line), std::move(web.url), false, {}});
-    });
+    {
+        ReportBuffer skipped(out);
+        forEachFileLine(listFilePath(), [&](std::string_view line, long long index) {
+            const std::string_view address = lineAddress(line);
+            if (address.empty())
+                return;
+            WebAddress web = webAddressOf(address);
+            if (web.url.empty()) {
+                ++counts[static_cast<int>(LinkStatus::Skipped)];
+                skipped.line("SKIPPED", index + 1, address, web.skipReason);
+                skipped.handWhenFull();
+                return;
+            }
+            links.push_back({index, std::string(line), std::move(web.url), false, {}});
+        });
+    }
 
     HttpOptions http;
     http.userAgent = userAgent();

@@ -7,8 +7,9 @@
 #include "links/list_file_write.h"
 #include "platform/files/file_access.h"
 
-#include <map>
-#include <set>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace limvar {
 namespace {
@@ -32,43 +33,55 @@ int runDups(const DupsOptions& options, std::ostream& out) {
         out << "0 groups\n";
         return 0;
     }
-    const std::string data = readWholeFile(listFilePath());
-    const std::vector<DuplicateGroup> groups = findDuplicates(data);
+    const FileDuplicates file = findFileDuplicates(listFilePath());
+    const DuplicateGroups& found = file.found;
 
-    std::map<long long, std::string> removals; // index: the bytes it must still hold
+    // The lines --apply removes (index: the bytes it must still hold): a
+    // line is in at most one group of the same line or address.
+    std::vector<std::pair<long long, std::string_view>> removals;
     long long counts[3] = {};
-    for (const DuplicateGroup& group : groups) {
-        ++counts[static_cast<int>(group.level)];
-        out << levelText(group.level) << ": lines";
-        for (std::size_t k = 0; k < group.lines.size(); ++k)
-            out << (k == 0 ? " " : ", ") << group.lines[k] + 1;
-        out << '\n';
-        for (std::size_t k = 0; k < group.lines.size(); ++k) {
-            const long long index = group.lines[k];
-            const std::string_view line = group.texts[k];
-            out << "  " << index + 1 << ' ' << shownText(line) << '\n';
-            if (group.level != DuplicateLevel::Probably && index != group.lines.front())
-                removals.emplace(index, line);
+    {
+        ReportBuffer report(out);
+        for (const DuplicateGroups::Group& group : found.groups) {
+            ++counts[static_cast<int>(group.level)];
+            report.text(levelText(group.level));
+            report.text(": lines");
+            for (std::size_t k = group.from; k < group.to; ++k) {
+                report.text(k == group.from ? " " : ", ");
+                report.number(found.lines[k] + 1);
+            }
+            report.text("\n");
+            for (std::size_t k = group.from; k < group.to; ++k) {
+                const long long index = found.lines[k];
+                const std::string_view line = found.texts[k];
+                report.listLine(index + 1, line);
+                if (group.level != DuplicateLevel::Probably && k != group.from)
+                    removals.emplace_back(index, line);
+            }
+            report.handWhenFull();
         }
     }
-    out << groups.size() << (groups.size() == 1 ? " group: " : " groups: ") << counts[0]
-        << " of the same line, " << counts[1] << " of the same address, " << counts[2]
-        << " probably the same page\n";
+    const std::size_t groups = found.groups.size();
+    out << groups << (groups == 1 ? " group: " : " groups: ") << counts[0] << " of the same line, "
+        << counts[1] << " of the same address, " << counts[2] << " probably the same page\n";
     if (!options.apply) {
         if (!removals.empty())
             out << removals.size() << (removals.size() == 1 ? " line" : " lines")
                 << " would go with --apply\n";
-        return groups.empty() ? 0 : 1;
+        return groups == 0 ? 0 : 1;
     }
     if (removals.empty()) {
         out << "nothing to remove\n";
-        return groups.empty() ? 0 : 1;
+        return groups == 0 ? 0 : 1;
     }
+    std::sort(removals.begin(), removals.end());
     if (options.beforeChange)
         options.beforeChange();
     const std::size_t removed = changeListLines([&](std::string_view line, long long index) {
-        const auto it = removals.find(index);
-        if (it == removals.end() || line != it->second)
+        const auto it = std::lower_bound(removals.begin(), removals.end(), index,
+                                         [](const std::pair<long long, std::string_view>& r,
+                                            long long i) { return r.first < i; });
+        if (it == removals.end() || it->first != index || line != it->second)
             return LineChange{};
         return LineChange{LineChange::Kind::Remove, {}};
     });

@@ -7,21 +7,6 @@
 
 namespace limvar {
 
-bool startsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
-    if (text.size() < lowerPrefix.size())
-        return false;
-    for (std::size_t i = 0; i < lowerPrefix.size(); ++i) {
-        const char c = text[i];
-        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c) != lowerPrefix[i])
-            return false;
-    }
-    return true;
-}
-
-std::string_view lineAddress(std::string_view line) {
-    return line.substr(0, line.find(' '));
-}
-
 namespace {
 
 // The URL with its path and query made ASCII; the host keeps its letters,
@@ -50,15 +35,17 @@ std::string percentEncoded(std::string_view utf8) {
 WebAddress webAddressOf(std::string_view address) {
     if (address.empty())
         return {{}, "no address"};
-    const std::string decoded = DecodeStars(address);
+    // A "*" stands for a space, which none of the prefixes below holds: the
+    // kind is told from the bytes as stored, and only a web address decoded.
     std::string url;
-    if (startsWithNoCase(decoded, "http://") || startsWithNoCase(decoded, "https://"))
-        url = decoded;
-    else if (startsWithNoCase(decoded, "www."))
-        url = "http://" + decoded;
-    else if (startsWithNoCase(decoded, "ftp.") || startsWithNoCase(decoded, "ftp://"))
+    if (startsWithNoCase(address, "http://") || startsWithNoCase(address, "https://"))
+        url = DecodeStars(address);
+    else if (startsWithNoCase(address, "www."))
+        url = "http://" + DecodeStars(address);
+    else if (startsWithNoCase(address, "ftp.") || startsWithNoCase(address, "ftp://"))
         return {{}, "FTP address, not checked"};
-    else if (const std::size_t colon = decoded.find(':'); colon != std::string::npos && colon > 1)
+    else if (const std::size_t colon = address.find(':');
+             colon != std::string_view::npos && colon > 1)
         return {{}, "not a web address"}; // mailto:, news:, file:, ... ("C:\" is a path)
     else
         return {{}, "local path"};

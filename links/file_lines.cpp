@@ -4,35 +4,63 @@
 #include "links/line_scanner.h"
 #include "platform/files/file_access.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace limvar {
 
-void forEachFileLine(const std::string& path,
-                     const std::function<void(std::string_view line, long long index)>& f) {
-    SharedReadFile file(path);
+namespace {
+
+// f(line, index, offset) for each line of the file from where it stands,
+// while f answers true.
+template <class F> void eachLine(SharedReadFile& file, F&& f) {
     LineScanner scanner;
-    std::string buffer;     // the file's bytes from offset base on
+    // The file's bytes from offset base on: the unfinished line of the
+    // blocks before, then the block just read, each block read in place.
+    std::string buffer(kFilterBlockSize, '\0');
+    std::size_t used = 0;   // of buffer
     std::uint64_t base = 0; // of buffer's first byte
     std::uint64_t kept = 0; // where the line not yet reported begins
     long long index = 0;
     auto report = [&](const LineBounds& b) {
-        f(std::string_view(buffer).substr(b.begin - base, b.end - b.begin), index++);
         kept = b.next;
-        return true;
+        return f(std::string_view(buffer.data() + (b.begin - base), b.end - b.begin), index++,
+                 b.begin);
     };
-    std::string block(kFilterBlockSize, '\0');
     for (;;) {
-        const std::size_t n = file.read(block.data(), block.size());
+        // Only the unfinished line stays from the blocks before.
+        const auto drop = static_cast<std::size_t>(std::min<std::uint64_t>(kept - base, used));
+        std::memmove(buffer.data(), buffer.data() + drop, used - drop);
+        used -= drop;
+        base += drop;
+        if (buffer.size() < used + kFilterBlockSize)
+            buffer.resize(used + kFilterBlockSize);
+        const std::size_t n = file.read(buffer.data() + used, kFilterBlockSize);
         if (n == 0)
             break;
-        // Only the unfinished line stays from the blocks before.
-        const std::uint64_t drop = std::min<std::uint64_t>(kept - base, buffer.size());
-        buffer.erase(0, drop);
-        base += drop;
-        buffer.append(block.data(), n);
-        if (!scanner.feed(std::string_view(block.data(), n), report))
+        const std::string_view block(buffer.data() + used, n);
+        used += n;
+        if (!scanner.feed(block, report))
             return;
     }
     scanner.finish(report);
+}
+
+} // namespace
+
+void forEachFileLine(const std::string& path,
+                     const std::function<void(std::string_view line, long long index)>& f) {
+    SharedReadFile file(path);
+    eachLine(file, [&](std::string_view line, long long index, std::uint64_t) {
+        f(line, index);
+        return true;
+    });
+}
+
+void forEachFileLine(
+    SharedReadFile& file,
+    const std::function<bool(std::string_view line, long long index, std::uint64_t offset)>& f) {
+    eachLine(file, f);
 }
 
 } // namespace limvar

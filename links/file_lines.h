@@ -3,6 +3,9 @@
 // size.
 #pragma once
 
+#include "platform/files/file_access.h"
+
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,5 +16,11 @@ namespace limvar {
 // index among the file's lines. An IoError ends the reading.
 void forEachFileLine(const std::string& path,
                      const std::function<void(std::string_view line, long long index)>& f);
+
+// The same for a file just opened, with where each line begins in the
+// file, while f answers true.
+void forEachFileLine(
+    SharedReadFile& file,
+    const std::function<bool(std::string_view line, long long index, std::uint64_t offset)>& f);
 
 } // namespace limvar

@@ -71,12 +71,18 @@ public:
             if (!report(f, pendingCr_, pendingCr_ + 1 + (lf ? 1 : 0)))
                 return false;
         }
+        // The first Ctrl-Z, looked for once in the whole block: the lines
+        // before it have none.
+        const auto* z = i < n
+                            ? static_cast<const char*>(std::memchr(block.data() + i, kCtrlZ, n - i))
+                            : nullptr;
+        const std::size_t zAt = z ? static_cast<std::size_t>(z - block.data()) : n;
         while (i < n) {
             const char* from = block.data() + i;
             const auto* cr = static_cast<const char*>(std::memchr(from, kLineEnd, n - i));
             const std::size_t upTo = cr ? static_cast<std::size_t>(cr - from) : n - i;
-            if (const auto* z = static_cast<const char*>(std::memchr(from, kCtrlZ, upTo))) {
-                const std::uint64_t end = offset_ + i + static_cast<std::size_t>(z - from);
+            if (zAt < i + upTo) {
+                const std::uint64_t end = offset_ + zAt;
                 offset_ = end;
                 done_ = true;
                 if (end > lineBegin_) {

@@ -38,6 +38,19 @@ TEST(SharedReadFile, AWriterLockOfAnotherProgramIsError32) {
     }
 }
 
+TEST(SharedReadFile, SkipsBytesWithoutReadingThem) {
+    TempDir dir;
+    writeBytes("f", "0123456789");
+    SharedReadFile file("f");
+    char buffer[16] = {};
+    ASSERT_EQ(file.read(buffer, 2), 2u);
+    file.skip(5);
+    ASSERT_EQ(file.read(buffer, sizeof buffer), 3u);
+    EXPECT_EQ(std::string(buffer, 3), "789");
+    file.skip(100);
+    EXPECT_EQ(file.read(buffer, sizeof buffer), 0u);
+}
+
 TEST(SharedReadFile, AMissingFileIsFileNotFound) {
     TempDir dir;
     try {

@@ -42,6 +42,9 @@ public:
 
     // Reads up to n bytes; 0 at the end of the file.
     std::size_t read(char* buffer, std::size_t n);
+    // Moves on by n bytes without reading them (past the end, the next read
+    // gives 0).
+    void skip(std::uint64_t n);
     std::uint64_t size() const { return handle_.size(); }
     // The file's state now; none where the system cannot tell.
     std::optional<FileStamp> stamp() const { return handle_.stamp(); }

@@ -117,6 +117,11 @@ std::size_t SharedReadFile::read(char* buffer, std::size_t n) {
     }
 }
 
+void SharedReadFile::skip(std::uint64_t n) {
+    if (::lseek(handle_.get(), static_cast<off_t>(n), SEEK_CUR) < 0)
+        throwLastIoError();
+}
+
 ExclusiveFile::ExclusiveFile(const std::string& name, IfMissing ifMissing)
     : name_(name),
       handle_(openLocked(name, O_RDWR | O_CLOEXEC | (ifMissing == IfMissing::Create ? O_CREAT : 0),

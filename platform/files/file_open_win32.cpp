@@ -85,6 +85,13 @@ std::size_t SharedReadFile::read(char* buffer, std::size_t n) {
     return got;
 }
 
+void SharedReadFile::skip(std::uint64_t n) {
+    LARGE_INTEGER by;
+    by.QuadPart = static_cast<LONGLONG>(n);
+    if (!SetFilePointerEx(handle_.get(), by, nullptr, FILE_CURRENT))
+        throwLastIoError();
+}
+
 // Share modes keep a second writer's open waiting for as long as this one
 // holds the file, and it opens by name afterwards, so it always gets the
 // file that stands there then: no check after opening is needed here.

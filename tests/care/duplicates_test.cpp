@@ -2,6 +2,7 @@
 // other byte of the list stays.
 #include "care/duplicates.h"
 #include "care/dups_command.h"
+#include "links/filter_scan.h"
 #include "tests/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,92 @@ TEST(FindDuplicates, AThousandAddressesWrittenAlikeAreOneGroup) {
     EXPECT_EQ(groups[0].lines.size(), 1000u);
 }
 
+// A list of a megabyte or more is read in two halves at once, the second
+// from the first line that begins after the middle: wherever the middle
+// falls, and whether a Ctrl-Z ends what is readable before it or after it,
+// the file gives the groups its bytes give.
+struct Middle {
+    const char* name;
+    bool (*at)(const std::string& list, std::size_t middle);
+    double ctrlZ; // where a Ctrl-Z stands, as a part of the list; 0: none
+};
+
+class ListHalves : public testing::TestWithParam<Middle> {};
+
+TEST_P(ListHalves, GiveTheGroupsOfTheWholeList) {
+    TempDir dir;
+    // 20,000 pages, each in a later line again (another description) and
+    // written another way; some lines end with a bare CR, some have no
+    // address.
+    std::string list;
+    for (int pad = 0;; ++pad) {
+        list = "http://pad.org/" + std::string(static_cast<std::size_t>(pad), 'p') + "\r\n";
+        for (int i = 0; i < 20'000; ++i)
+            list += "http://example.org/page" + std::to_string(i) + " first" +
+                    (i % 7 == 0 ? "\r" : "\r\n") + (i % 11 == 0 ? " no address\r\n" : "");
+        for (int i = 0; i < 20'000; ++i)
+            list += (i % 3 == 0 ? "https://www.EXAMPLE.org/page" : "http://example.org/page") +
+                    std::to_string(i) + (i % 5 == 0 ? "/" : "") + " again" +
+                    (i % 2 == 0 ? "\r" : "\r\n");
+        if (GetParam().at(list, list.size() / 2))
+            break;
+        ASSERT_LT(pad, 400) << "no list puts its middle there";
+    }
+    ASSERT_GE(list.size(), 4 * kFilterBlockSize);
+    if (GetParam().ctrlZ > 0)
+        list[static_cast<std::size_t>(static_cast<double>(list.size()) * GetParam().ctrlZ)] =
+            '\x1A';
+    writeBytes("Murvik.txt", list);
+
+    const std::vector<DuplicateGroup> expected = findDuplicates(list);
+    const FileDuplicates file = findFileDuplicates("Murvik.txt");
+    const DuplicateGroups& found = file.found;
+    ASSERT_EQ(found.groups.size(), expected.size());
+    if (GetParam().ctrlZ == 0) {
+        ASSERT_EQ(expected.size(), 20'000u); // a group for each page
+    }
+    for (std::size_t g = 0; g < expected.size(); ++g) {
+        const DuplicateGroups::Group& group = found.groups[g];
+        EXPECT_EQ(group.level, expected[g].level) << g;
+        EXPECT_EQ(
+            std::vector<long long>(found.lines.begin() + static_cast<std::ptrdiff_t>(group.from),
+                                   found.lines.begin() + static_cast<std::ptrdiff_t>(group.to)),
+            expected[g].lines)
+            << g;
+        EXPECT_EQ(std::vector<std::string_view>(
+                      found.texts.begin() + static_cast<std::ptrdiff_t>(group.from),
+                      found.texts.begin() + static_cast<std::ptrdiff_t>(group.to)),
+                  expected[g].texts)
+            << g;
+    }
+}
+
+bool atCrOfCrLf(const std::string& l, std::size_t m) {
+    return l[m] == '\r' && l[m + 1] == '\n';
+}
+bool atLfOfCrLf(const std::string& l, std::size_t m) {
+    return l[m] == '\n' && l[m - 1] == '\r';
+}
+bool atBareCr(const std::string& l, std::size_t m) {
+    return l[m] == '\r' && l[m + 1] != '\n';
+}
+bool afterBareCr(const std::string& l, std::size_t m) {
+    return l[m - 1] == '\r' && l[m] != '\n';
+}
+bool inALine(const std::string& l, std::size_t m) {
+    return l[m] != '\r' && l[m] != '\n' && l[m - 1] != '\r';
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ListHalves,
+                         testing::Values(Middle{"at_the_cr_of_a_cr_lf", atCrOfCrLf, 0},
+                                         Middle{"at_the_lf_of_a_cr_lf", atLfOfCrLf, 0},
+                                         Middle{"at_a_bare_cr", atBareCr, 0},
+                                         Middle{"after_a_bare_cr", afterBareCr, 0},
+                                         Middle{"in_a_line", inALine, 0},
+                                         Middle{"ctrl_z_in_the_first_half", inALine, 0.3},
+                                         Middle{"ctrl_z_in_the_second_half", inALine, 0.7}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class DupsApply : public testing::Test {
 protected:
     TempDir dir_;
@@ -147,6 +234,42 @@ TEST_F(DupsApply, RemovesTheLaterLinesAndKeepsEveryOtherByte) {
                                  "\r" + keep[4] + "\r\n" + keep[5] + "\r\n" + keep[6] + "\r\n" +
                                  tail;
     EXPECT_EQ(readBytes("Murvik.txt"), expected);
+}
+
+// The command reads the list twice, in blocks of 256 KiB, the second time
+// only for the groups' lines: a line that a block's end cuts, and one longer
+// than a block, are grouped and shown whole, and --apply removes the later
+// copies.
+TEST_F(DupsApply, LinesAcrossTheReadsBlocksStayWhole) {
+    const std::string cut = "http://cut.org/ " + std::string(300, 'c');
+    const std::string longLine = "http://long.org/ " + std::string(600'000, 'l');
+    const std::size_t blockEnd = 4 * kFilterBlockSize;
+    std::string list = cut + "\r\n" + longLine + "\r\n";
+    while (list.size() < blockEnd - cut.size() / 2)
+        list += "http://filler.org/" + std::to_string(list.size()) + "\r\n";
+    list.resize(blockEnd - cut.size() / 2 - 2);
+    list += "\r\n";
+    const std::size_t atCut = list.size(); // the copy of cut spans the end of a block
+    ASSERT_LT(atCut, blockEnd);
+    ASSERT_GT(atCut + cut.size(), blockEnd);
+    list += cut + "\r\n" + longLine + "\r\n";
+    writeBytes("Murvik.txt", list);
+    const std::string out = run(false);
+    long long lines = 0;
+    for (char c : list)
+        lines += c == '\r';
+    const std::string last = std::to_string(lines - 1);
+    const std::string beforeLast = std::to_string(lines);
+    EXPECT_NE(
+        out.find("same line: lines 1, " + last + "\n  1 " + cut + "\n  " + last + " " + cut + "\n"),
+        std::string::npos)
+        << out.substr(0, 1000);
+    EXPECT_NE(out.find("same line: lines 2, " + beforeLast + "\n  2 " + longLine + "\n  " +
+                       beforeLast + " " + longLine + "\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("2 groups:"), std::string::npos);
+    run(true);
+    EXPECT_EQ(readBytes("Murvik.txt"), list.substr(0, atCut));
 }
 
 TEST_F(DupsApply, NothingToDoWritesNothing) {
