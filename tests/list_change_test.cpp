@@ -2,11 +2,13 @@
 // appends and the lines it changes, every other byte kept.
 #include "cli/list_change.h"
 #include "links/list_file_write.h"
+#include "platform/files/file_access.h"
 #include "platform/system/clock.h"
 #include "platform/system/io_error.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -125,6 +127,65 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\x1A"
                                  "c\r\n"},
                       ChangeCase{"a\r\nb\r\n", {"", ""}, "a\r\nb\r\n"}));
+
+// Many lines as one text in pieces, with the file read or not.
+struct TextCase {
+    const char* name;
+    std::string before;
+    std::vector<std::string> pieces;
+    std::string after;
+    std::size_t added;
+};
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AppendText : public ListChange,
+                   public ::testing::WithParamInterface<std::tuple<TextCase, bool>> {};
+
+TEST_P(AppendText, GoesAfterTheReadableContentWhetherChooseReadsOrNot) {
+    const auto& [c, reads] = GetParam();
+    writeBytes("Murvik.txt", c.before);
+    const std::size_t added = limvar::appendListText([&](limvar::ListAtAppend& list) {
+        if (reads) {
+            EXPECT_EQ(list.readable(), c.before.substr(0, c.before.find('\x1A')));
+        }
+        return std::vector<std::string_view>(c.pieces.begin(), c.pieces.end());
+    });
+    EXPECT_EQ(added, c.added);
+    EXPECT_EQ(readBytes("Murvik.txt"), c.after);
+}
+
+const std::string kFarTail = "\x1A" + std::string(200, 't');
+const std::string kLong(5000, 'l');
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AppendText,
+    ::testing::Combine(
+        ::testing::Values(
+            TextCase{"CutAnywhere", "x", {"a\r", "\nb", "\r\n"}, "x\r\na\r\nb\r\n", 2},
+            TextCase{"AnLfAfterABareCr", "x\r", {"", "\na\r\n"}, "x\r\n\na\r\n", 1},
+            TextCase{"ACtrlZNearTheEndGoes", "x\r\n\x1Atail", {"a\r\n"}, "x\r\na\r\n", 1},
+            TextCase{"AFarCtrlZStays", "x\r\n" + kFarTail, {"a\r\n"}, "x\r\na\r\n" + kFarTail, 1},
+            TextCase{"MoreThanAPage",
+                     "x\r\n",
+                     {kLong + "\r\n", "b\r\n"},
+                     "x\r\n" + kLong + "\r\nb\r\n",
+                     2},
+            TextCase{"IntoAMissingFile", "", {"a\r\n"}, "a\r\n", 1},
+            TextCase{"NothingIsNothing", "x\r\n", {"", ""}, "x\r\n", 0}),
+        ::testing::Bool()));
+
+TEST_F(ListChange, TheAppendFindsTheStampTheListHadWhenRead) {
+    writeBytes("Murvik.txt", "a\r\n");
+    const std::optional<limvar::FileStamp> read = limvar::SharedReadFile("Murvik.txt").stamp();
+    std::optional<limvar::FileStamp> found;
+    limvar::appendListText([&](limvar::ListAtAppend& list) {
+        found = list.stamp();
+        return std::vector<std::string_view>{};
+    });
+    EXPECT_EQ(found, read);
+}
 
 TEST_F(ListChange, ChangingAMissingListIsFileNotFound) {
     try {
