@@ -6,6 +6,8 @@
 #include "links/line_from_text.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace limvar {
 
@@ -17,14 +19,44 @@ struct ImportArguments {
 };
 
 // The line's description: the title, then the folders in brackets, then
-// the bookmark's own description.
-std::string descriptionOf(const Bookmark& b) {
-    std::string d = b.title;
-    for (const std::string& part : {b.folder.empty() ? "" : "[" + b.folder + "]", b.note})
-        if (!part.empty())
-            d += (d.empty() ? "" : " ") + part;
-    return d;
+// the bookmark's own description; into d, whose room the next one reuses.
+void describe(const Bookmark& b, std::string& d) {
+    d = b.title;
+    if (!b.folder.empty()) {
+        d += d.empty() ? "[" : " [";
+        d += b.folder;
+        d += ']';
+    }
+    if (!b.note.empty()) {
+        if (!d.empty())
+            d += ' ';
+        d += b.note;
+    }
 }
+
+// The lines, each followed by CR LF, in texts of about a megabyte: no line
+// holds a CR, an LF or a Ctrl-Z, and none is empty (a bookmark without an
+// address is skipped), so they are the lines of these texts.
+class ImportedLines {
+public:
+    void add(const Bookmark& b) {
+        if (texts_.empty() || texts_.back().size() >= kTextBytes) {
+            texts_.emplace_back();
+            texts_.back().reserve(kTextBytes + (std::size_t{64} << 10));
+        }
+        describe(b, description_);
+        appendLineFromText(texts_.back(), b.address, description_, changed_);
+        texts_.back() += "\r\n";
+    }
+    const std::vector<std::string>& texts() const { return texts_; }
+    const TextLine& changed() const { return changed_; }
+
+private:
+    static constexpr std::size_t kTextBytes = std::size_t{1} << 20;
+    std::vector<std::string> texts_;
+    std::string description_;
+    TextLine changed_;
+};
 
 std::string plural(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -61,21 +93,13 @@ SubcommandRun setUpImport(CLI::App& app) {
                            "--help)\n";
             return kExitError;
         }
-        std::vector<std::string> lines;
+        ImportedLines lines;
         ReadCounts counts;
-        TextLine changed;
         for (const std::string& source : sources)
             readBookmarkSource(
-                source,
-                [&](const Bookmark& b) {
-                    TextLine t = lineFromText(b.address, descriptionOf(b));
-                    changed.encoded += t.encoded;
-                    changed.replaced += t.replaced;
-                    changed.dropped += t.dropped;
-                    lines.push_back(std::move(t.line));
-                },
-                counts);
-        const AddedLines result = addMissingLines(lines, console);
+                source, [&](const Bookmark& b) { lines.add(b); }, counts);
+        const AddedLines result = addMissingLines(lines.texts(), console);
+        const TextLine& changed = lines.changed();
         console.out << "Imported " << plural(result.added, "new line", "new lines") << " from "
                     << plural(sources.size(), "source", "sources") << " into " << listFileName()
                     << " (" << result.already << " already there";
