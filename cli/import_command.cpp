@@ -1,9 +1,9 @@
 // `limvar import FILE... [--from BROWSER]`: the bookmarks of other programs
 // as new lines at the end of the list, those it lacks, in their order.
+#include "cli/imported_lines.h"
 #include "cli/list_change.h"
 #include "cli/subcommand.h"
 #include "formats/bookmark_source.h"
-#include "links/line_from_text.h"
 
 #include <memory>
 #include <string>
@@ -16,46 +16,6 @@ namespace {
 struct ImportArguments {
     std::vector<std::string> files;
     std::vector<std::string> browsers;
-};
-
-// The line's description: the title, then the folders in brackets, then
-// the bookmark's own description; into d, whose room the next one reuses.
-void describe(const Bookmark& b, std::string& d) {
-    d = b.title;
-    if (!b.folder.empty()) {
-        d += d.empty() ? "[" : " [";
-        d += b.folder;
-        d += ']';
-    }
-    if (!b.note.empty()) {
-        if (!d.empty())
-            d += ' ';
-        d += b.note;
-    }
-}
-
-// The lines, each followed by CR LF, in texts of about a megabyte: no line
-// holds a CR, an LF or a Ctrl-Z, and none is empty (a bookmark without an
-// address is skipped), so they are the lines of these texts.
-class ImportedLines {
-public:
-    void add(const Bookmark& b) {
-        if (texts_.empty() || texts_.back().size() >= kTextBytes) {
-            texts_.emplace_back();
-            texts_.back().reserve(kTextBytes + (std::size_t{64} << 10));
-        }
-        describe(b, description_);
-        appendLineFromText(texts_.back(), b.address, description_, changed_);
-        texts_.back() += "\r\n";
-    }
-    const std::vector<std::string>& texts() const { return texts_; }
-    const TextLine& changed() const { return changed_; }
-
-private:
-    static constexpr std::size_t kTextBytes = std::size_t{1} << 20;
-    std::vector<std::string> texts_;
-    std::string description_;
-    TextLine changed_;
 };
 
 std::string plural(std::size_t n, const char* one, const char* many) {
@@ -98,6 +58,7 @@ SubcommandRun setUpImport(CLI::App& app) {
         for (const std::string& source : sources)
             readBookmarkSource(
                 source, [&](const Bookmark& b) { lines.add(b); }, counts);
+        lines.finish();
         const AddedLines result = addMissingLines(lines.texts(), console);
         const TextLine& changed = lines.changed();
         console.out << "Imported " << plural(result.added, "new line", "new lines") << " from "

@@ -189,6 +189,23 @@ INSTANTIATE_TEST_SUITE_P(
                         bookmarkLines(5000, {{4999, std::string(1, '\0')}}),
                     "line 4999: a NUL byte"}));
 
+TEST(ImportLarge, ManyBookmarksBecomeTheirLinesInOrder) {
+    TempDir dir;
+    writeBytes("many.html",
+               bookmarkLines(30000, {{7, "<DT><A HREF=\"http://x.example/3\">заголовок 3</A>"}}));
+    const CliRun run = runCli({"import", "many.html"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> lines;
+    for (int line = 3; line < 30003; ++line)
+        lines.push_back("http://x.example/" + std::to_string(line) + " заголовок " +
+                        std::to_string(line));
+    EXPECT_EQ(readBytes("Murvik.txt"), cp1251Lines(lines));
+    EXPECT_NE(
+        run.out.find("Imported 30000 new lines from 1 source into Murvik.txt (1 already there"),
+        std::string::npos)
+        << run.out;
+}
+
 TEST(ImportHostile, ABigFileIsRefusedBeforeItIsRead) {
     TempDir dir;
     {
