@@ -2,12 +2,14 @@
 // merge` of 1,000,000 lines, each in a fresh process, against what no
 // program can beat: `cat` reading the source to /dev/null plus the list
 // written once and synced (`dd conv=fsync`). The counter "ratio" is the
-// command's time over that.
+// command's time over that. "peak_MiB" is the command's own peak memory.
 #include "tests/temp_dir.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <fcntl.h>
+#include <fstream>
+#include <malloc.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -23,8 +25,21 @@ struct Ran {
     long peakKiB = 0;
 };
 
+// The peak memory the kernel reports for a child counts the memory of the
+// process it was started from, up to its exec (posix_spawn shares it): this
+// process gives back what it freed and sets its own peak to what it holds
+// now, a few megabytes, so that the child's peak is the child's.
+void lowerOwnPeak() {
+    malloc_trim(0);
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    if (!clear.flush())
+        throw std::runtime_error("cannot reset the peak memory in /proc/self/clear_refs");
+}
+
 // Runs argv in a fresh process, its output to /dev/null.
 Ran run(std::vector<std::string> args) {
+    lowerOwnPeak();
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -130,10 +145,12 @@ BENCHMARK(BM_Import_100000_Bookmarks)
 
 void BM_Merge_1000000_Lines(benchmark::State& state) {
     TempDir dir;
-    const std::string list = listOf(0, 1000000);
-    writeBytes("list.txt", list);
-    writeBytes("other.txt", listOf(500000, 1500000));
-    writeBytes("result.txt", list + listOf(1000000, 1500000));
+    {
+        const std::string list = listOf(0, 1000000);
+        writeBytes("list.txt", list);
+        writeBytes("other.txt", listOf(500000, 1500000));
+        writeBytes("result.txt", list + listOf(1000000, 1500000));
+    }
     for (const char* f : {"list.txt", "other.txt", "result.txt"})
         sync(f);
     compare(state, "other.txt", "result.txt", {LIMVAR_PROGRAM, "merge", "other.txt"}, [] {

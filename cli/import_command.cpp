@@ -1,11 +1,13 @@
 // `limvar import FILE... [--from BROWSER]`: the bookmarks of other programs
 // as new lines at the end of the list, those it lacks, in their order.
+#include "cli/imported_lines.h"
 #include "cli/list_change.h"
 #include "cli/subcommand.h"
 #include "formats/bookmark_source.h"
-#include "links/line_from_text.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace limvar {
 
@@ -15,16 +17,6 @@ struct ImportArguments {
     std::vector<std::string> files;
     std::vector<std::string> browsers;
 };
-
-// The line's description: the title, then the folders in brackets, then
-// the bookmark's own description.
-std::string descriptionOf(const Bookmark& b) {
-    std::string d = b.title;
-    for (const std::string& part : {b.folder.empty() ? "" : "[" + b.folder + "]", b.note})
-        if (!part.empty())
-            d += (d.empty() ? "" : " ") + part;
-    return d;
-}
 
 std::string plural(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -61,21 +53,14 @@ SubcommandRun setUpImport(CLI::App& app) {
                            "--help)\n";
             return kExitError;
         }
-        std::vector<std::string> lines;
+        ImportedLines lines;
         ReadCounts counts;
-        TextLine changed;
         for (const std::string& source : sources)
             readBookmarkSource(
-                source,
-                [&](const Bookmark& b) {
-                    TextLine t = lineFromText(b.address, descriptionOf(b));
-                    changed.encoded += t.encoded;
-                    changed.replaced += t.replaced;
-                    changed.dropped += t.dropped;
-                    lines.push_back(std::move(t.line));
-                },
-                counts);
-        const AddedLines result = addMissingLines(lines, console);
+                source, [&](const Bookmark& b) { lines.add(b); }, counts);
+        lines.finish();
+        const AddedLines result = addMissingLines(lines.texts(), console);
+        const TextLine& changed = lines.changed();
         console.out << "Imported " << plural(result.added, "new line", "new lines") << " from "
                     << plural(sources.size(), "source", "sources") << " into " << listFileName()
                     << " (" << result.already << " already there";

@@ -9,8 +9,8 @@
 #include "cli/console.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace limvar {
 
@@ -25,11 +25,13 @@ struct AddedLines {
     std::size_t already = 0; // candidates the list held (or that came twice)
 };
 
-// Adds the candidates that the list lacks (the same bytes as no line of it,
-// and each once), in their order, after the dated copy; nothing is copied
-// or written when the list holds them all. The list is compared again
-// under the writer's lock that the append holds.
-AddedLines addMissingLines(const std::vector<std::string>& candidates, Console& console);
+// Adds the lines of the texts offered (by the list's line rules, so up to a
+// Ctrl-Z; empty lines are passed over) that the list lacks (the same bytes
+// as no line of it, and each once), in their order, after the dated copy;
+// nothing is copied or written when the list holds them all. Under the
+// writer's lock that the append holds, the list is compared again when it
+// changed since.
+AddedLines addMissingLines(std::span<const std::string> offered, Console& console);
 
 // The list file's name as it stands in the folder (any case of Murvik.txt).
 std::string listFileName();

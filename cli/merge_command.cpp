@@ -4,9 +4,10 @@
 #include "cli/subcommand.h"
 #include "formats/bookmark.h"
 #include "formats/source_file.h"
-#include "links/line_scanner.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace limvar {
 
@@ -20,16 +21,10 @@ SubcommandRun setUpMerge(CLI::App& app) {
     auto files = std::make_shared<std::vector<std::string>>();
     app.add_option("FILE", *files, "the other lists")->required()->transform(absoluteName());
     return [files](Console& console) {
-        std::vector<std::string> lines;
-        for (const std::string& file : *files) {
-            const std::string data = readSourceFile(file, kMaxSourceBytes);
-            forEachLine(std::string_view(data), [&](const LineSpan& line) {
-                if (!line.text.empty())
-                    lines.emplace_back(line.text);
-                return true;
-            });
-        }
-        const AddedLines result = addMissingLines(lines, console);
+        std::vector<std::string> lists;
+        for (const std::string& file : *files)
+            lists.push_back(readSourceFile(file, kMaxSourceBytes));
+        const AddedLines result = addMissingLines(lists, console);
         console.out << "Merged " << result.added << " new lines into " << listFileName() << " ("
                     << result.already << " already there)\n";
         return result.added > 0 ? kExitDone : kExitNothing;

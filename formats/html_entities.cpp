@@ -49,6 +49,11 @@ bool decodeOne(std::string_view text, std::string& out, std::size_t& length) {
 std::string decodeEntities(std::string_view text) {
     std::string out;
     out.reserve(text.size());
+    appendDecodedEntities(out, text);
+    return out;
+}
+
+void appendDecodedEntities(std::string& out, std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t amp = text.find('&', i);
         out += text.substr(i, amp - i);
@@ -62,7 +67,6 @@ std::string decodeEntities(std::string_view text) {
             i = amp + 1;
         }
     }
-    return out;
 }
 
 std::string encodeEntities(std::string_view text) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,10 +27,16 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
 
 // what is in small letters and begins with a letter or "<".
 std::size_t findNoCase(std::string_view s, std::string_view what, std::size_t from = 0) {
-    const char first[] = {what[0], static_cast<char>(what[0] >= 'a' ? what[0] - 32 : what[0]), 0};
-    for (std::size_t i = s.find_first_of(first, from); i != std::string_view::npos;
-         i = s.find_first_of(first, i + 1))
-        if (startsWithNoCase(s.substr(i), what))
+    const char first = what[0];
+    if (first == '<') {
+        for (std::size_t i = s.find(first, from); i != std::string_view::npos;
+             i = s.find(first, i + 1))
+            if (startsWithNoCase(s.substr(i), what))
+                return i;
+        return std::string_view::npos;
+    }
+    for (std::size_t i = from; i < s.size(); ++i)
+        if (lower(s[i]) == first && startsWithNoCase(s.substr(i), what))
             return i;
     return std::string_view::npos;
 }
@@ -54,21 +62,136 @@ constexpr std::string_view kTags[] = {"a",    "dt",   "dd",   "dl",       "h1",
                                       "h3",   "p",    "hr",   "meta",     "title",
                                       "html", "head", "body", "!doctype", "br"};
 
+// No byte of the n at bytes (a multiple of 8) has its high bit set.
+template <std::size_t n> bool isAscii(const char* bytes) {
+    std::uint64_t any = 0;
+    for (std::size_t i = 0; i < n; i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, bytes + i, 8);
+        any |= eight;
+    }
+    return (any & 0x8080808080808080) == 0;
+}
+
+// The 8 bytes at bytes are four two-byte UTF-8 characters.
+bool areTwoByteCharacters(const char* bytes) {
+    static constexpr unsigned char kMask[8] = {0xE0, 0xC0, 0xE0, 0xC0, 0xE0, 0xC0, 0xE0, 0xC0};
+    static constexpr unsigned char kWant[8] = {0xC0, 0x80, 0xC0, 0x80, 0xC0, 0x80, 0xC0, 0x80};
+    std::uint64_t eight, mask, want;
+    std::memcpy(&eight, bytes, 8);
+    std::memcpy(&mask, kMask, 8);
+    std::memcpy(&want, kWant, 8);
+    return (eight & mask) == want;
+}
+
+// Where the UTF-8 of data from i on breaks before end (a character that
+// begins there may end after it), or where the last character checked ends.
+struct Checked {
+    std::size_t end;
+    bool broken;
+};
+Checked checkUtf8(std::string_view data, std::size_t i, std::size_t end) {
+    while (i < end) {
+        // Most of a bookmark file is ASCII (the icons): 32 bytes at a time,
+        // then 8, then one.
+        while (i + 32 <= end && isAscii<32>(data.data() + i))
+            i += 32;
+        while (i + 8 <= end && isAscii<8>(data.data() + i))
+            i += 8;
+        while (i < end && static_cast<unsigned char>(data[i]) < 0x80)
+            ++i;
+        // Then a run of other characters (a word in Cyrillic): two-byte
+        // ones, a lead 110xxxxx and a continuation 10xxxxxx, four at a time,
+        // then one by one.
+        while (i < end && static_cast<unsigned char>(data[i]) >= 0x80) {
+            while (i + 8 <= end && areTwoByteCharacters(data.data() + i))
+                i += 8;
+            while (i + 1 < data.size() && (static_cast<unsigned char>(data[i]) & 0xE0) == 0xC0 &&
+                   (static_cast<unsigned char>(data[i + 1]) & 0xC0) == 0x80)
+                i += 2;
+            if (i >= end || static_cast<unsigned char>(data[i]) < 0x80)
+                break;
+            const std::size_t at = i;
+            if (!nextUtf8(data, i))
+                return {at, true};
+        }
+    }
+    return {i, false};
+}
+
+[[noreturn]] void failNul(std::string_view data, std::size_t nul) {
+    throw FormatError("line " + std::to_string(lineAt(data, nul)) +
+                      ": a NUL byte: this is no bookmark file");
+}
+
+// Refuses data that holds a NUL byte, or broken UTF-8, as a check of the
+// whole before anything else would (a NUL anywhere first, then the first
+// byte that is no UTF-8), but a block at a time just ahead of the reader:
+// each block then comes from memory once for both.
+class Utf8Check {
+public:
+    explicit Utf8Check(std::string_view data) : data_(data) {}
+
+    // Checked up to pos and a little beyond.
+    void ahead(std::size_t pos) {
+        while (checked_ < data_.size() && checked_ < pos + kBlock)
+            checkBlock();
+    }
+    void all() { ahead(data_.size()); }
+
+private:
+    static constexpr std::size_t kBlock = std::size_t{64} << 10;
+
+    void checkBlock() {
+        const Checked block = checkUtf8(data_, checked_, std::min(data_.size(), checked_ + kBlock));
+        // A NUL byte before the end of the block, or anywhere after broken
+        // UTF-8, is said first.
+        const std::size_t nulFrom = checked_;
+        const std::size_t nul =
+            data_.substr(0, block.broken ? data_.size() : block.end).find('\0', nulFrom);
+        if (nul != std::string_view::npos)
+            failNul(data_, nul);
+        if (block.broken)
+            throw FormatError("line " + std::to_string(lineAt(data_, block.end)) +
+                              ": a byte that is no UTF-8 (the file's charset is UTF-8)");
+        checked_ = block.end;
+    }
+
+    std::string_view data_;
+    std::size_t checked_ = 0; // where a character begins
+};
+
 struct Tag {
-    std::string name; // in small letters, "/" first for a closing tag
-    std::string href;
-    std::size_t end = 0; // after the ">"
+    std::string name;      // in small letters, "/" first for a closing tag
+    std::string_view href; // as written, entities not yet decoded
+    std::size_t end = 0;   // after the ">"
 };
 
 class Reader {
 public:
-    Reader(std::string_view data, const std::function<void(const Bookmark&)>& found,
-           ReadCounts& counts)
-        : data_(data), found_(found), counts_(counts) {}
+    // check, when given, is the check of data, which the reader keeps just
+    // ahead of itself: what it refuses is refused before what the reader
+    // would.
+    Reader(std::string_view data, Utf8Check* check,
+           const std::function<void(const Bookmark&)>& found, ReadCounts& counts)
+        : data_(data), check_(check), found_(found), counts_(counts) {}
 
     void run() {
+        try {
+            read();
+        } catch (const FormatError&) {
+            if (check_)
+                check_->all();
+            throw;
+        }
+    }
+
+private:
+    void read() {
         std::size_t pos = 0;
         while (pos < data_.size()) {
+            if (check_)
+                check_->ahead(pos);
             const std::size_t lt = data_.find('<', pos);
             if (lt == std::string_view::npos) {
                 text(data_.substr(pos));
@@ -90,10 +213,11 @@ public:
             }
             pos = handle(*tag);
         }
+        if (check_)
+            check_->all();
         flush();
     }
 
-private:
     [[noreturn]] void fail(const std::string& what, std::size_t offset) const {
         throw FormatError("line " + std::to_string(lineAt(data_, offset)) + ": " + what);
     }
@@ -156,7 +280,7 @@ private:
             }
             if (startsWithNoCase(attr, "href") && attr.size() == 4) {
                 checkField(value.size(), lt);
-                tag.href = decodeEntities(value);
+                tag.href = value;
             }
         }
         tag.end = i + 1;
@@ -186,10 +310,17 @@ private:
         if (tag.name == "a") {
             flush();
             const auto [title, next] = upTo(tag.end, "</a");
-            if (isSkippedAddress(tag.href)) {
+            // Into the strings of the bookmark before, whose room is reused.
+            bookmark_.address.clear();
+            appendDecodedEntities(bookmark_.address, tag.href);
+            if (isSkippedAddress(bookmark_.address)) {
                 ++counts_.skipped;
             } else {
-                pending_ = Bookmark{tag.href, decodeEntities(title), folderPath(), {}};
+                bookmark_.title.clear();
+                appendDecodedEntities(bookmark_.title, title);
+                bookmark_.folder = folderPath_;
+                bookmark_.note.clear();
+                pending_ = true;
             }
             return next;
         }
@@ -209,8 +340,10 @@ private:
                 fail("folders nested more than 256 deep", tag.end);
             folders_.push_back(std::move(folderName_));
             folderName_.clear();
+            folderPath_ = folderPath();
         } else if (tag.name == "/dl" && !folders_.empty()) {
             folders_.pop_back();
+            folderPath_ = folderPath();
         }
         return tag.end;
     }
@@ -225,12 +358,12 @@ private:
     // The bookmark read last, with its description once that has ended.
     void flush() {
         if (inNote_ && pending_)
-            pending_->note = decodeEntities(trimmed(note_));
+            appendDecodedEntities(bookmark_.note, trimmed(note_));
         inNote_ = false;
         note_.clear();
         if (pending_)
-            found_(*pending_);
-        pending_.reset();
+            found_(bookmark_);
+        pending_ = false;
     }
 
     std::string folderPath() const {
@@ -246,11 +379,14 @@ private:
     }
 
     std::string_view data_;
+    Utf8Check* check_;
     const std::function<void(const Bookmark&)>& found_;
     ReadCounts& counts_;
     std::vector<std::string> folders_;
+    std::string folderPath_; // of folders_, made anew when they change
     std::string folderName_;
-    std::optional<Bookmark> pending_;
+    Bookmark bookmark_;
+    bool pending_ = false; // bookmark_ is read and not yet handed on
     bool inNote_ = false;
     std::string note_;
 };
@@ -270,32 +406,6 @@ std::string namedCharset(std::string_view data) {
     return name;
 }
 
-// The data as UTF-8, checked.
-std::string_view asUtf8(std::string_view data, std::string& converted) {
-    if (const std::size_t nul = data.find('\0'); nul != std::string_view::npos)
-        throw FormatError("line " + std::to_string(lineAt(data, nul)) +
-                          ": a NUL byte: this is no bookmark file");
-    const std::string charset = namedCharset(data);
-    if (charset == "windows-1251" || charset == "cp1251") {
-        converted = cp1251ToUtf8(data);
-        return converted;
-    }
-    if (!charset.empty() && charset != "utf-8" && charset != "utf8" && charset != "us-ascii")
-        throw FormatError("the file's charset " + charset +
-                          " is not read (UTF-8 and windows-1251 are)");
-    for (std::size_t i = 0; i < data.size();) {
-        const std::size_t at = i;
-        if (static_cast<unsigned char>(data[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        if (!nextUtf8(data, i))
-            throw FormatError("line " + std::to_string(lineAt(data, at)) +
-                              ": a byte that is no UTF-8 (the file's charset is UTF-8)");
-    }
-    return data;
-}
-
 } // namespace
 
 bool looksLikeNetscapeFile(std::string_view data) {
@@ -310,8 +420,22 @@ void readNetscapeFile(std::string_view data, const std::function<void(const Book
                       ReadCounts& counts) {
     if (data.starts_with("\xEF\xBB\xBF"))
         data.remove_prefix(3);
-    std::string converted;
-    Reader(asUtf8(data, converted), found, counts).run();
+    const std::string charset = namedCharset(data);
+    const bool utf8 =
+        charset.empty() || charset == "utf-8" || charset == "utf8" || charset == "us-ascii";
+    if (!utf8) {
+        // A NUL byte is said before anything else.
+        if (const std::size_t nul = data.find('\0'); nul != std::string_view::npos)
+            failNul(data, nul);
+        if (charset != "windows-1251" && charset != "cp1251")
+            throw FormatError("the file's charset " + charset +
+                              " is not read (UTF-8 and windows-1251 are)");
+        const std::string converted = cp1251ToUtf8(data);
+        Reader(converted, nullptr, found, counts).run();
+        return;
+    }
+    Utf8Check check(data);
+    Reader(data, &check, found, counts).run();
 }
 
 } // namespace limvar

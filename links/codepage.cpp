@@ -72,7 +72,7 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-int unicodeToCp1251(char32_t c) {
+int unicodeToCp1251Table(char32_t c) {
     if (c < 0x80)
         return static_cast<int>(c);
     const Reverse& r = reverse();
@@ -94,46 +94,6 @@ std::string cp1251ToUtf8(std::string_view bytes) {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-} // namespace
-
-std::optional<char32_t> nextUtf8(std::string_view s, std::size_t& i) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    char32_t c;
-    int extra;
-    if (b < 0x80) {
-        c = b;
-        extra = 0;
-    } else if ((b & 0xE0) == 0xC0) {
-        c = b & 0x1F;
-        extra = 1;
-    } else if ((b & 0xF0) == 0xE0) {
-        c = b & 0x0F;
-        extra = 2;
-    } else if ((b & 0xF8) == 0xF0) {
-        c = b & 0x07;
-        extra = 3;
-    } else {
-        ++i;
-        return std::nullopt;
-    }
-    if (i + static_cast<std::size_t>(extra) >= s.size()) {
-        ++i;
-        return std::nullopt;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        unsigned char cont = static_cast<unsigned char>(s[i + k]);
-        if ((cont & 0xC0) != 0x80) {
-            ++i;
-            return std::nullopt;
-        }
-        c = (c << 6) | (cont & 0x3F);
-    }
-    i += static_cast<std::size_t>(extra) + 1;
-    return c;
-}
-
-namespace {
 
 bool isHighSurrogate(char16_t u) {
     return u >= 0xD800 && u < 0xDC00;

@@ -30,4 +30,10 @@ struct TextLine {
 // description comes back byte for byte from what the list exported.
 TextLine lineFromText(std::string_view address, std::string_view description);
 
+// The same line added at the end of out, and its characters counted on in
+// counts (whose own line is not touched): for many lines, each without an
+// allocation of its own.
+void appendLineFromText(std::string& out, std::string_view address, std::string_view description,
+                        TextLine& counts);
+
 } // namespace limvar

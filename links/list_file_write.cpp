@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace limvar {
 
@@ -19,23 +21,44 @@ namespace {
 // A Ctrl-Z this close to the end is cut away before an append.
 constexpr std::size_t kCutCtrlZWithin = 128;
 
-// The bytes that make text the line after data that ends as end says.
-std::string lineToAdd(DataEnd end, std::string_view text) {
-    std::string added;
-    added.reserve(text.size() + 4);
-    if (end == DataEnd::InLine)
-        added += "\r\n";
-    else if (end == DataEnd::BareCr && text.starts_with(kLineEndLf))
-        added += kLineEndLf; // else that LF would join the bare CR's line end and leave the text
-    added += text;
-    added += "\r\n";
-    return added;
-}
-
 // The data fed to scanner ended.
 LineScanner finished(LineScanner scanner) {
     scanner.finish([](const LineBounds&) { return true; });
     return scanner;
+}
+
+// Where an append puts its lines: after what stays of the file, behind the
+// bytes that make the first of them a line of its own.
+struct AppendFrame {
+    bool rewrite = false;   // the file is written anew: kept, the lines, then tail
+    std::string_view kept;  // for a rewrite: the readable content
+    std::string_view start; // "\r\n", "\n" or nothing, before the lines
+    std::string_view tail;  // for a rewrite: the Ctrl-Z and what follows, when that stays
+    long long line = 0;     // the first new line's index among the file's lines
+};
+
+// The frame of an append to the file the scan was fed, of lines whose text
+// begins with an LF or not. wholeFile is the file's content; it is read
+// only when the scan met a Ctrl-Z.
+AppendFrame frameAppend(const AppendScan& scan, bool startsWithLf, std::string_view wholeFile) {
+    AppendFrame frame;
+    LineScanner all = finished(scan.scanner());
+    if (scan.metCtrlZ()) {
+        // A Ctrl-Z ends what is readable, so the lines have to go before it.
+        frame.rewrite = true;
+        frame.kept = readablePart(wholeFile);
+        LineScanner scanner;
+        scanner.count(frame.kept);
+        all = finished(scanner);
+        if (wholeFile.size() - frame.kept.size() > kCutCtrlZWithin)
+            frame.tail = wholeFile.substr(frame.kept.size());
+    }
+    if (all.dataEnd() == DataEnd::InLine)
+        frame.start = "\r\n";
+    else if (all.dataEnd() == DataEnd::BareCr && startsWithLf)
+        frame.start = "\n"; // else that LF would join the bare CR's line end and leave the text
+    frame.line = static_cast<long long>(all.lines());
+    return frame;
 }
 
 } // namespace
@@ -48,24 +71,17 @@ bool AppendScan::feed(std::string_view block) {
 }
 
 AppendEdit planAppend(const AppendScan& scan, std::string_view text, std::string_view wholeFile) {
+    const AppendFrame frame = frameAppend(scan, text.starts_with(kLineEndLf), wholeFile);
     AppendEdit edit;
-    if (!scan.metCtrlZ()) {
-        const LineScanner all = finished(scan.scanner());
-        edit.bytes = lineToAdd(all.dataEnd(), text);
-        edit.line = static_cast<long long>(all.lines());
-        return edit;
-    }
-    // A Ctrl-Z ends what is readable, so the new line has to go before it.
-    const std::string_view readable = readablePart(wholeFile);
-    LineScanner scanner;
-    scanner.count(readable);
-    const LineScanner all = finished(scanner);
-    edit.rewrite = true;
-    edit.bytes = readable;
-    edit.bytes += lineToAdd(all.dataEnd(), text);
-    if (wholeFile.size() - readable.size() > kCutCtrlZWithin)
-        edit.bytes += wholeFile.substr(readable.size());
-    edit.line = static_cast<long long>(all.lines());
+    edit.rewrite = frame.rewrite;
+    edit.bytes.reserve(frame.kept.size() + frame.start.size() + text.size() + 2 +
+                       frame.tail.size());
+    edit.bytes += frame.kept;
+    edit.bytes += frame.start;
+    edit.bytes += text;
+    edit.bytes += "\r\n";
+    edit.bytes += frame.tail;
+    edit.line = frame.line;
     return edit;
 }
 
@@ -189,18 +205,47 @@ bool madeCopy(const std::string& name) {
     }
 }
 
-// Makes the edit of an append to the list file held open. False, and
-// nothing written, when somebody wrote the file since it was opened.
-bool applyAppend(ExclusiveFile& file, const AppendEdit& edit) {
-    if (edit.rewrite)
-        return rewrite(file, edit.bytes);
+// Appends the lines (each followed by CR LF, in pieces) to the list file
+// held open as the frame says. False, and nothing written, when somebody
+// wrote the file since it was opened.
+bool applyAppend(ExclusiveFile& file, const AppendFrame& frame,
+                 std::span<const std::string_view> lines) {
+    std::vector<FilePiece> pieces;
+    pieces.reserve(lines.size() + 3);
+    pieces.push_back(frame.rewrite ? FilePiece::of(frame.kept)
+                                   : FilePiece::range(file, 0, file.sizeWhenOpened()));
+    pieces.push_back(FilePiece::of(frame.start));
+    std::size_t added = frame.start.size();
+    for (std::string_view piece : lines) {
+        pieces.push_back(FilePiece::of(piece));
+        added += piece.size();
+    }
+    pieces.push_back(FilePiece::of(frame.tail));
     // Lines that one write cannot put in whole (a kill could cut them
-    // short) come with the whole file, written anew.
-    if (file.appendWithinPage(edit.bytes))
-        return true;
-    const FilePiece withLines[] = {FilePiece::range(file, 0, file.sizeWhenOpened()),
-                                   FilePiece::of(edit.bytes)};
-    return rewrite(file, withLines);
+    // short) come with the whole file, written anew. More than the smallest
+    // page never goes in whole: those lines are not joined to be tried.
+    constexpr std::size_t kPage = 4096;
+    if (!frame.rewrite && added <= kPage) {
+        std::string bytes(frame.start);
+        for (std::string_view piece : lines)
+            bytes += piece;
+        if (file.appendWithinPage(bytes))
+            return true;
+    }
+    return rewrite(file, pieces);
+}
+
+// What the append needs to know of the file held, read a block at a time.
+AppendScan scanned(ExclusiveFile& file) {
+    AppendScan scan;
+    std::string block(std::size_t{1} << 16, '\0');
+    for (std::uint64_t pos = 0;;) {
+        const std::size_t got = file.readAt(pos, block.data(), block.size());
+        if (got == 0 || !scan.feed(std::string_view(block.data(), got)))
+            break;
+        pos += got;
+    }
+    return scan;
 }
 
 } // namespace
@@ -208,42 +253,64 @@ bool applyAppend(ExclusiveFile& file, const AppendEdit& edit) {
 long long appendListLine(std::string_view text) {
     long long line = 0;
     withListFile(ExclusiveFile::IfMissing::Create, [&](ExclusiveFile& file) {
-        AppendScan scan;
-        std::string block(std::size_t{1} << 16, '\0');
-        for (std::uint64_t pos = 0;;) {
-            const std::size_t got = file.readAt(pos, block.data(), block.size());
-            if (got == 0 || !scan.feed(std::string_view(block.data(), got)))
-                break;
-            pos += got;
-        }
+        const AppendScan scan = scanned(file);
         const std::string whole = scan.metCtrlZ() ? readToEnd(file) : std::string();
-        const AppendEdit edit = planAppend(scan, text, whole);
-        line = edit.line;
-        return applyAppend(file, edit);
+        const AppendFrame frame = frameAppend(scan, text.starts_with(kLineEndLf), whole);
+        line = frame.line;
+        const std::string_view lines[] = {text, "\r\n"};
+        return applyAppend(file, frame, lines);
     });
     return line;
 }
 
+std::string_view ListAtAppend::readable() {
+    if (!whole_)
+        whole_ = readToEnd(file_);
+    return readablePart(*whole_);
+}
+
 std::size_t
-appendListLines(const std::function<std::vector<std::string>(std::string_view readable)>& choose) {
+appendListText(const std::function<std::vector<std::string_view>(ListAtAppend& list)>& choose) {
     std::size_t added = 0;
     withListFile(ExclusiveFile::IfMissing::Create, [&](ExclusiveFile& file) {
-        const std::string whole = readToEnd(file);
-        const std::vector<std::string> lines = choose(readablePart(whole));
-        added = lines.size();
-        if (lines.empty())
-            return true;
-        std::string text;
-        for (const std::string& line : lines) {
-            if (&line != &lines.front())
-                text += "\r\n";
-            text += line;
+        ListAtAppend list(file);
+        const std::vector<std::string_view> text = choose(list);
+        added = 0;
+        // What starts the text: an LF there would join a bare CR's line end.
+        bool startsWithLf = false, empty = true;
+        for (std::string_view piece : text) {
+            added += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), kLineEnd));
+            if (empty && !piece.empty())
+                startsWithLf = piece.starts_with(kLineEndLf);
+            empty = empty && piece.empty();
         }
+        if (empty)
+            return true;
+        // The file is read once at most: choose read it, or a Ctrl-Z asks for it.
         AppendScan scan;
-        scan.feed(whole);
-        return applyAppend(file, planAppend(scan, text, whole));
+        if (list.whole())
+            scan.feed(*list.whole());
+        else
+            scan = scanned(file);
+        if (scan.metCtrlZ())
+            list.readable();
+        const std::string_view whole = list.whole() ? *list.whole() : std::string_view();
+        return applyAppend(file, frameAppend(scan, startsWithLf, whole), text);
     });
     return added;
+}
+
+std::size_t
+appendListLines(const std::function<std::vector<std::string>(std::string_view readable)>& choose) {
+    std::string text;
+    return appendListText([&](ListAtAppend& list) {
+        text.clear();
+        for (const std::string& line : choose(list.readable())) {
+            text += line;
+            text += "\r\n";
+        }
+        return std::vector<std::string_view>{text};
+    });
 }
 
 namespace {

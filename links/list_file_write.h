@@ -34,6 +34,33 @@ long long appendListLine(std::string_view text);
 std::size_t
 appendListLines(const std::function<std::vector<std::string>(std::string_view readable)>& choose);
 
+// The list file as an append finds it once it holds the writer's lock: its
+// state then, and its readable content, which is read only when asked for.
+class ListAtAppend {
+public:
+    explicit ListAtAppend(ExclusiveFile& file) : file_(file) {}
+    // None where the system cannot tell (see FileStamp).
+    std::optional<FileStamp> stamp() const { return file_.stampWhenOpened(); }
+    // Reads the whole file on the first call.
+    std::string_view readable();
+    // The whole file, when readable() read it.
+    const std::optional<std::string>& whole() const { return whole_; }
+
+private:
+    ExclusiveFile& file_;
+    std::optional<std::string> whole_;
+};
+
+// appendListLines for many lines at once: choose gives them as one text,
+// each line followed by CR LF ("a\r\nb\r\n"; empty: nothing is written), in
+// pieces: views of bytes that the caller keeps until the append returns, so
+// that no line is copied. choose need not read the file: a caller that chose
+// the lines before from the file as it was in the state stamp() gives (see
+// SharedReadFile::stamp) may give them as they are. Gives the number of
+// lines added.
+std::size_t
+appendListText(const std::function<std::vector<std::string_view>(ListAtAppend& list)>& choose);
+
 // What becomes of one line in changeListLines.
 struct LineChange {
     enum class Kind { Keep, Replace, Remove };

@@ -5,6 +5,7 @@
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -168,6 +169,61 @@ INSTANTIATE_TEST_SUITE_P(
                     "more than 1 MiB"},
         HostileCase{"open.html", "<DL>\n<DT><A HREF=\"http://x/>a</A>\n", "line 2: a quoted"},
         HostileCase{"broken.json", "{\"roots\": {\"bookmark_bar\": {", "not a bookmark file"}));
+
+// A bookmark file of many lines, one bookmark each from the third, with
+// bytes put in at the end of some lines (by number, from 1).
+std::string bookmarkLines(std::size_t n, const std::map<std::size_t, std::string>& put = {}) {
+    std::string s = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
+    for (std::size_t line = 3; line < n + 3; ++line) {
+        s += "<DT><A HREF=\"http://x.example/" + std::to_string(line) + "\">заголовок " +
+             std::to_string(line) + "</A>";
+        if (const auto it = put.find(line); it != put.end())
+            s += it->second;
+        s += "\n";
+    }
+    return s;
+}
+
+// Far into a file, past what is checked at first: what a check of the
+// whole file first would say.
+INSTANTIATE_TEST_SUITE_P(
+    LargeFiles, HostileSource,
+    ::testing::Values(
+        HostileCase{"broken_far.html", bookmarkLines(5000, {{4000, "\xFF"}}),
+                    "line 4000: a byte that is no UTF-8"},
+        HostileCase{"nul_after_broken.html",
+                    bookmarkLines(5000, {{10, "\xC3("}, {4500, std::string(1, '\0')}}),
+                    "line 4500: a NUL byte"},
+        HostileCase{"broken_before_an_open_tag.html",
+                    bookmarkLines(5000, {{3000, "\xE2\x82"}, {5002, "<A HREF=\"never"}}),
+                    "line 3000: a byte that is no UTF-8"},
+        // The reader fails at once; the check goes on to the end first.
+        HostileCase{"broken_after_an_open_comment.html",
+                    bookmarkLines(5000, {{100, "<!-- never closed"}, {4000, "\xFF"}}),
+                    "line 4000: a byte that is no UTF-8"},
+        HostileCase{"open_tag_far.html", bookmarkLines(5000, {{5002, "<A HREF=\"never"}}),
+                    "line 5002: a quoted attribute is never closed"},
+        HostileCase{"nul_far_other_charset.html",
+                    "<META CONTENT=\"text/html; charset=koi8-r\">" +
+                        bookmarkLines(5000, {{4999, std::string(1, '\0')}}),
+                    "line 4999: a NUL byte"}));
+
+TEST(ImportLarge, ManyBookmarksBecomeTheirLinesInOrder) {
+    TempDir dir;
+    writeBytes("many.html",
+               bookmarkLines(30000, {{7, "<DT><A HREF=\"http://x.example/3\">заголовок 3</A>"}}));
+    const CliRun run = runCli({"import", "many.html"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> lines;
+    for (int line = 3; line < 30003; ++line)
+        lines.push_back("http://x.example/" + std::to_string(line) + " заголовок " +
+                        std::to_string(line));
+    EXPECT_EQ(readBytes("Murvik.txt"), cp1251Lines(lines));
+    EXPECT_NE(
+        run.out.find("Imported 30000 new lines from 1 source into Murvik.txt (1 already there"),
+        std::string::npos)
+        << run.out;
+}
 
 TEST(ImportHostile, ABigFileIsRefusedBeforeItIsRead) {
     TempDir dir;
