@@ -175,16 +175,11 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
         out.flush();
     };
     printReady();
-    fetcher.run(
-        [&](std::uint64_t id, FetchOutcome outcome) {
-            links[id].outcome = std::move(outcome);
-            links[id].done = true;
-            ++done;
-            printReady();
-            progress.update(done);
-        },
-        [&] { return endSignalCame() || !out; });
-    progress.clear();
+    fetchShowingProgress(fetcher, progress, out, done, [&](std::uint64_t id, FetchOutcome outcome) {
+        links[id].outcome = std::move(outcome);
+        links[id].done = true;
+        printReady();
+    });
 
     if (endSignalCame()) {
         std::vector<SavedAnswer> answers;

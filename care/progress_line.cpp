@@ -1,5 +1,7 @@
 #include "care/progress_line.h"
 
+#include "platform/system/end_signals.h"
+
 #include <cstdio>
 
 namespace limvar {
@@ -48,6 +50,18 @@ void ProgressLine::clear() {
     stream_ << '\r' << std::string(width_, ' ') << '\r' << std::flush;
     width_ = 0;
     drawn_ = false;
+}
+
+void fetchShowingProgress(LinkFetcher& fetcher, ProgressLine& progress, const std::ostream& out,
+                          std::size_t& done, const LinkFetcher::OnDone& take) {
+    fetcher.run(
+        [&](std::uint64_t id, FetchOutcome outcome) {
+            take(id, std::move(outcome));
+            ++done;
+            progress.update(done);
+        },
+        [&] { return endSignalCame() || !out; });
+    progress.clear();
 }
 
 } // namespace limvar

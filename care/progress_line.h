@@ -2,6 +2,8 @@
 // the rate and the time left. Nothing at all when the stream is no terminal.
 #pragma once
 
+#include "care/link_fetcher.h"
+
 #include <chrono>
 #include <ostream>
 #include <string>
@@ -31,5 +33,11 @@ private:
     std::size_t width_ = 0; // of the line drawn
     std::chrono::steady_clock::time_point start_, last_;
 };
+
+// Asks until every link added to fetcher has its answer, Ctrl-C comes or
+// out takes no more: each answer goes to take, then done counts it and the
+// line shows it. The line is taken away at the end.
+void fetchShowingProgress(LinkFetcher& fetcher, ProgressLine& progress, const std::ostream& out,
+                          std::size_t& done, const LinkFetcher::OnDone& take);
 
 } // namespace limvar

@@ -108,15 +108,10 @@ int runTitles(const TitlesOptions& options, std::ostream& out, std::ostream& err
         // A script reading the report sees each answer as it comes.
         out.flush();
     };
-    fetcher.run(
-        [&](std::uint64_t id, FetchOutcome outcome) {
-            take(bare[id], outcome);
-            ++done;
-            printReady();
-            progress.update(done);
-        },
-        [&] { return endSignalCame() || !out; });
-    progress.clear();
+    fetchShowingProgress(fetcher, progress, out, done, [&](std::uint64_t id, FetchOutcome outcome) {
+        take(bare[id], outcome);
+        printReady();
+    });
     if (endSignalCame()) {
         out << "stopped after " << done << " of " << bare.size() << " pages; nothing written"
             << std::endl;
