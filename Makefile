@@ -120,13 +120,14 @@ deb: deps-deb
 # The core, the form and the Win32 face with their tests cross-built for
 # 64-bit Windows, the tests run under Wine with no display
 # (tests/wine_ctest.sh), then the program itself under Wine in an X server
-# (e2e_win32, in a Wine prefix of its own).
+# (e2e_win32, in a Wine prefix of its own; run once more when it fails, as
+# Wine's first start in a prefix it is still making may create no window).
 test-windows: deps-windows
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DLIMVAR_FACE=win32 -DLIMVAR_BENCH=OFF -DLIMVAR_TESTS=ON
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	tests/wine_ctest.sh $(WINDOWS_BUILD) $(JOBS)
-	cd $(WINDOWS_BUILD) && WINEPREFIX=$(WINE_E2E_PREFIX) ctest --output-on-failure -R '^e2e_win32$$'
+	cd $(WINDOWS_BUILD) && WINEPREFIX=$(WINE_E2E_PREFIX) ctest --output-on-failure --repeat until-pass:2 -R '^e2e_win32$$'
 
 bench: deps-test
 	cmake -S . -B build-bench -DLIMVAR_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=Release
