@@ -6,59 +6,20 @@
 // network namespace of its own (bench/care_check_bench.sh runs it in one);
 // elsewhere it is skipped. Counters: the ratio to the filter (or the bound),
 // and the peak memory of the command (and of the filter) in its own process.
+#include "bench/fresh_process.h"
 #include "tests/care/loopback_servers.h"
 #include "tests/temp_dir.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fcntl.h>
-#include <fstream>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Child {
-    double seconds = 0;
-    long peakKiB = 0;
-    int status = -1;
-};
-
-// The peak memory the kernel reports for a child counts the memory of the
-// process it was started from: posix_spawn starts it in this process's
-// memory, and the exec keeps that memory's high-water mark as the child's.
-// So this process's mark is set back to what it holds now (a few MiB, the
-// lists being on disk only) before each start.
-void forgetOwnPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 // The program with these arguments, its output to /dev/null.
-Child runProgram(std::vector<std::string> args) {
-    forgetOwnPeak();
+FreshRun runProgram(std::vector<std::string> args) {
     args.insert(args.begin(), LIMVAR_PROGRAM);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const auto start = Clock::now();
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("the program could not be started");
-    posix_spawn_file_actions_destroy(&actions);
-    Child child;
-    rusage usage{};
-    wait4(pid, &child.status, 0, &usage);
-    child.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    child.peakKiB = usage.ru_maxrss;
-    return child;
+    return runFresh(std::move(args));
 }
 
 // 1,000,000 lines like real ones, some of them repeated.
@@ -92,8 +53,8 @@ void againstFilter(benchmark::State& state, std::string list,
     long peak = 0;
     long filterPeak = 0;
     for (auto _ : state) {
-        const Child c = runProgram(command);
-        const Child f = runProgram({"find", "no line holds this"});
+        const FreshRun c = runProgram(command);
+        const FreshRun f = runProgram({"find", "no line holds this"});
         state.SetIterationTime(c.seconds);
         commandSeconds += c.seconds;
         filterSeconds += f.seconds;
@@ -133,7 +94,7 @@ void BM_Check_10000_Over50Hosts(benchmark::State& state) {
     long peak = 0;
     double seconds = 0;
     for (auto _ : state) {
-        const Child c = runProgram({"check"});
+        const FreshRun c = runProgram({"check"});
         if (!WIFEXITED(c.status) || WEXITSTATUS(c.status) != 0)
             state.SkipWithError("not every link was OK");
         state.SetIterationTime(c.seconds);

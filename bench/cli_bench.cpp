@@ -3,64 +3,25 @@
 // program can beat: `cat` reading the source to /dev/null plus the list
 // written once and synced (`dd conv=fsync`). The counter "ratio" is the
 // command's time over that. "peak_MiB" is the command's own peak memory.
+#include "bench/fresh_process.h"
 #include "tests/temp_dir.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <fcntl.h>
-#include <fstream>
-#include <malloc.h>
-#include <spawn.h>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
-struct Ran {
-    double seconds = 0;
-    long peakKiB = 0;
-};
-
-// The peak memory the kernel reports for a child counts the memory of the
-// process it was started from, up to its exec (posix_spawn shares it): this
-// process gives back what it freed and sets its own peak to what it holds
-// now, a few megabytes, so that the child's peak is the child's.
-void lowerOwnPeak() {
-    malloc_trim(0);
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    if (!clear.flush())
-        throw std::runtime_error("cannot reset the peak memory in /proc/self/clear_refs");
-}
-
-// Runs argv in a fresh process, its output to /dev/null.
-Ran run(std::vector<std::string> args) {
-    lowerOwnPeak();
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0)
-        throw std::runtime_error("cannot start " + args[0]);
-    int status = 0;
-    struct rusage use {};
-    wait4(pid, &status, 0, &use);
-    Ran ran;
-    ran.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ran.peakKiB = use.ru_maxrss;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
-        throw std::runtime_error(args[0] + " " + args[1] + " failed");
+// Runs args in a fresh process; one that fails (status 2 or a signal) ends
+// the benchmark.
+FreshRun run(std::vector<std::string> args) {
+    const std::string what = args[0] + " " + args[1];
+    const FreshRun ran = runFresh(std::move(args));
+    if (!WIFEXITED(ran.status) || WEXITSTATUS(ran.status) > 1)
+        throw std::runtime_error(what + " failed");
     return ran;
 }
 
@@ -112,10 +73,10 @@ void compare(benchmark::State& state, const std::string& source, const std::stri
     long peak = 0;
     for (auto _ : state) {
         prepare();
-        const Ran cat = run({"/bin/cat", source});
-        const Ran dd = run(
+        const FreshRun cat = run({"/bin/cat", source});
+        const FreshRun dd = run(
             {"/bin/dd", "if=" + result, "of=baseline.txt", "bs=1M", "conv=fsync", "status=none"});
-        const Ran cmd = run(command);
+        const FreshRun cmd = run(command);
         baseline += cat.seconds + dd.seconds;
         timed += cmd.seconds;
         peak = std::max(peak, cmd.peakKiB);
