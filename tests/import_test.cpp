@@ -76,6 +76,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {"https://cppreference.com/ a < b, <vector> & co if x < 3 then <b>bold</b>",
                     "https://example.net/ next"},
                    "Imported 2 new lines"},
+        // Titles left open (a hand-edited file): each ends at the next tag
+        // no title holds, and the bookmark after it arrives.
+        SourceCase{"unclosed_a.html",
+                   {"https://one.example/ Один", "https://two.example/ Два",
+                    "https://three.example/ Три [Папка] описание",
+                    "https://four.example/ Четыре [Папка]", "https://five.example/ Пять [Папка]",
+                    "https://six.example/ Шесть [Папка]", "https://seven.example/ Семь"},
+                   "Imported 7 new lines"},
         SourceCase{"Bookmarks",
                    {"https://habr.com/ru/ Хабр [Панель закладок]",
                     "https://doc.rust-lang.org/ Rust – docs [Панель закладок/Dev]"},
