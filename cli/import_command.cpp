@@ -4,6 +4,8 @@
 #include "cli/list_change.h"
 #include "cli/subcommand.h"
 #include "formats/bookmark_source.h"
+#include "formats/source_file.h"
+#include "formats/url_files_reader.h"
 
 #include <memory>
 #include <string>
@@ -30,7 +32,8 @@ SubcommandRun setUpImport(CLI::App& app) {
         "Murvik.txt, those the list lacks (the same address and description), in their order, "
         "after a dated copy of the list (as \"Сделать BAK\" makes it). A FILE is a browser's "
         "exported bookmark file (HTML), a Chromium browser's Bookmarks file (JSON), a folder of "
-        "Internet Explorer's .url Favorites, or text and Markdown with addresses in it. A line is "
+        "Internet Explorer's .url Favorites (a .url file larger than 64 KiB is no shortcut: "
+        "skipped and counted), or text and Markdown with addresses in it. A line is "
         "the address (\"*\" for a space), then the title, the [folder] and the description. "
         "Characters Windows-1251 lacks: percent-encoded in the address (the host name as "
         "punycode), in the description replaced by their closest form or dropped; each counted. "
@@ -66,6 +69,9 @@ SubcommandRun setUpImport(CLI::App& app) {
                     << " (" << result.already << " already there";
         if (counts.skipped)
             console.out << "; " << counts.skipped << " skipped: javascript:, place: or none";
+        if (counts.largeUrlFiles)
+            console.out << "; " << plural(counts.largeUrlFiles, ".url file", ".url files")
+                        << " larger than " << sizeText(kMaxUrlFileBytes) << " skipped";
         if (changed.encoded)
             console.out << "; "
                         << plural(changed.encoded, "address character", "address characters")

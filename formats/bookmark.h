@@ -17,7 +17,8 @@ struct Bookmark {
 
 // What a reader passed over.
 struct ReadCounts {
-    std::size_t skipped = 0; // javascript: and place: addresses, and bookmarks without one
+    std::size_t skipped = 0;       // javascript: and place: addresses, and bookmarks without one
+    std::size_t largeUrlFiles = 0; // .url files of a folder too large for a shortcut
 };
 
 // A file that is no bookmark file of its kind, or one that asks for more

@@ -1,6 +1,8 @@
 #include "formats/chromium_reader.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,24 @@ using nlohmann::ordered_json;
 std::string stringAt(const ordered_json& node, const char* key) {
     const auto it = node.find(key);
     return it != node.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The library's words for what it met, without the token it quotes last
+// (a string or a number of any length), and a quote that would make them
+// longer than a line left out: "parse error at line 1, column 9: syntax
+// error while parsing value - invalid literal", "number overflow parsing".
+std::string reasonOf(const ordered_json::exception& e) {
+    constexpr std::size_t kMaxReason = 200;
+    std::string_view what = e.what();
+    if (what.starts_with("[json.exception.")) {
+        const std::size_t close = what.find("] ");
+        if (close != std::string_view::npos)
+            what.remove_prefix(close + 2);
+    }
+    what = what.substr(0, what.find("; last read"));
+    if (what.size() > kMaxReason)
+        what = what.substr(0, std::min(what.find(" '"), kMaxReason));
+    return std::string(what);
 }
 
 } // namespace
@@ -37,8 +57,8 @@ void readChromiumFile(std::string_view data, const std::function<void(const Book
                     throw FormatError("folders nested more than 256 deep");
                 return true;
             });
-    } catch (const ordered_json::parse_error& e) {
-        throw FormatError(std::string("not a bookmark file of a Chromium browser: ") + e.what());
+    } catch (const ordered_json::exception& e) {
+        throw FormatError("not a bookmark file of a Chromium browser: " + reasonOf(e));
     }
     const auto roots = file.find("roots");
     if (!file.is_object() || roots == file.end() || !roots->is_object())

@@ -287,29 +287,54 @@ private:
         return tag;
     }
 
-    // The raw text from pos up to the closing tag close ("</a"), and where
-    // reading goes on; a missing one ends the text at the next "<DT" or "<DL".
+    // The raw text of a title from pos up to its closing tag (close: "/a",
+    // "/h3"), and where reading goes on: after that tag. A title left open
+    // ends where a browser's parser ends it, at the next tag that no title
+    // holds (a new <DT>, <DD>, <A>, <H3>, <DL> or </DL>), and reading goes
+    // on at that tag; or at the end of the data. The line end and the
+    // indentation before that tag are the file's layout, not the title's.
     std::pair<std::string_view, std::size_t> upTo(std::size_t pos, std::string_view close) const {
+        static constexpr std::string_view kEndTitle[] = {"dt", "dd", "a", "h3", "dl", "/dl"};
         // No title is longer than a field may be: the search stops there.
-        const std::string_view window = data_.substr(0, pos + kMaxFieldBytes + close.size());
-        std::size_t end = findNoCase(window, close, pos);
+        const std::string_view window = data_.substr(0, pos + kMaxFieldBytes + 1);
+        std::size_t end = data_.size();
         std::size_t next = end;
-        if (end == std::string_view::npos) {
-            end = std::min({findNoCase(window, "<dt", pos), findNoCase(window, "<dl", pos),
-                            findNoCase(window, "</dl", pos), data_.size()});
-            next = end;
-        } else {
-            next = data_.find('>', end);
-            next = next == std::string_view::npos ? data_.size() : next + 1;
+        for (std::size_t lt = window.find('<', pos); lt != std::string_view::npos;
+             lt = window.find('<', lt + 1)) {
+            if (opensTag(lt, close)) {
+                end = lt;
+                next = data_.find('>', lt);
+                next = next == std::string_view::npos ? data_.size() : next + 1;
+                break;
+            }
+            if (std::any_of(std::begin(kEndTitle), std::end(kEndTitle),
+                            [&](std::string_view name) { return opensTag(lt, name); })) {
+                end = next = lt;
+                break;
+            }
         }
         checkField(end - pos, pos);
-        return {data_.substr(pos, end - pos), next};
+        std::string_view title = data_.substr(pos, end - pos);
+        if (next == end)
+            while (!title.empty() && isSpace(title.back()))
+                title.remove_suffix(1);
+        return {title, next};
+    }
+
+    // The "<" at lt opens a tag of this name (in small letters, "/" first
+    // for a closing tag): the name follows in any case and ends where a tag's
+    // name does.
+    bool opensTag(std::size_t lt, std::string_view name) const {
+        const std::size_t after = lt + 1 + name.size();
+        return startsWithNoCase(data_.substr(lt + 1), name) &&
+               (after == data_.size() || isSpace(data_[after]) || data_[after] == '>' ||
+                data_[after] == '/');
     }
 
     std::size_t handle(const Tag& tag) {
         if (tag.name == "a") {
             flush();
-            const auto [title, next] = upTo(tag.end, "</a");
+            const auto [title, next] = upTo(tag.end, "/a");
             // Into the strings of the bookmark before, whose room is reused.
             bookmark_.address.clear();
             appendDecodedEntities(bookmark_.address, tag.href);
@@ -331,7 +356,7 @@ private:
         }
         flush();
         if (tag.name == "h3") {
-            const auto [name, next] = upTo(tag.end, "</h3");
+            const auto [name, next] = upTo(tag.end, "/h3");
             folderName_ = decodeEntities(trimmed(name));
             return next;
         }

@@ -18,11 +18,11 @@ bool looksLikeNetscapeFile(std::string_view data);
 // Hands each bookmark of data to found, in file order. A byte-order mark is
 // skipped; the text is UTF-8 unless its META line names windows-1251. Tags
 // and attributes are matched in any case, unclosed `<DT>`, `<DD>` and `<p>`
-// are fine, attributes other than HREF (ADD_DATE in seconds, milliseconds
-// or microseconds, ICON, TAGS, FOLDED, ...) are passed over, entities are
-// decoded, and a "<" that opens no known tag is text. Throws FormatError for
-// a NUL byte, broken UTF-8, a tag left open at the end, or more than the
-// limits of formats/bookmark.h.
+// are fine, a title left open (an `<A>` or `<H3>` without its closing tag)
+// ends at the next `<DT>`, `<DD>`, `<A>`, `<H3>`, `<DL>` or `</DL>`, attributes other than HREF
+// (ADD_DATE in seconds, milliseconds or microseconds, ICON, TAGS, FOLDED, ...) are passed over,
+// entities are decoded, and a "<" that opens no known tag is text. Throws FormatError for a NUL
+// byte, broken UTF-8, a tag left open at the end, or more than the limits of formats/bookmark.h.
 void readNetscapeFile(std::string_view data, const std::function<void(const Bookmark&)>& found,
                       ReadCounts& counts);
 

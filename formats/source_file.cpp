@@ -1,6 +1,5 @@
 #include "formats/source_file.h"
 
-#include "formats/bookmark.h"
 #include "platform/files/file_access.h"
 #include "platform/system/io_error.h"
 
@@ -8,12 +7,22 @@ namespace limvar {
 
 std::string readSourceFile(const std::string& path, std::size_t maxBytes) {
     try {
-        if (entryKind(path) == EntryKind::Missing)
+        switch (entryKind(path)) {
+        case EntryKind::Missing:
             throw IoError(kFileNotFound);
+        case EntryKind::File:
+            break;
+        case EntryKind::Directory:
+        case EntryKind::Other: // a FIFO, a device, a socket: never opened
+            throw FormatError(path + ": not a regular file (a FIFO, a device or a folder); nothing "
+                                     "was read");
+        }
+        // Should a FIFO or a device take the name meanwhile, the open
+        // refuses it (error 5) without reading.
         SharedReadFile file(path);
         if (file.size() > maxBytes)
-            throw FormatError(path + ": larger than " + std::to_string(maxBytes >> 20) +
-                              " MiB, more than any bookmark file; nothing was read");
+            throw SourceTooLarge(path + ": larger than " + sizeText(maxBytes) +
+                                 ", more than any bookmark file; nothing was read");
         std::string data;
         data.resize(static_cast<std::size_t>(file.size()));
         std::size_t got = 0;
@@ -28,6 +37,16 @@ std::string readSourceFile(const std::string& path, std::size_t maxBytes) {
     } catch (const IoError& e) {
         throw FormatError(path + ": " + e.what());
     }
+}
+
+std::string sizeText(std::size_t bytes) {
+    constexpr std::size_t kKiB = 1024;
+    constexpr std::size_t kMiB = kKiB * kKiB;
+    if (bytes >= kMiB && bytes % kMiB == 0)
+        return std::to_string(bytes / kMiB) + " MiB";
+    if (bytes >= kKiB && bytes % kKiB == 0)
+        return std::to_string(bytes / kKiB) + " KiB";
+    return std::to_string(bytes) + " bytes";
 }
 
 } // namespace limvar

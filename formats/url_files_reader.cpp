@@ -13,9 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A .url file is a few hundred bytes; a larger one is no shortcut.
-constexpr std::size_t kMaxUrlFileBytes = 64 * 1024;
-
 std::string utf8Of(std::string_view content) {
     if (content.starts_with("\xEF\xBB\xBF"))
         return std::string(content.substr(3));
@@ -63,8 +60,14 @@ void walk(const fs::path& folder, const std::string& below, std::size_t depth,
         if (e.is_directory()) {
             walk(e.path(), below.empty() ? name : below + "/" + name, depth + 1, found, counts);
         } else if (e.is_regular_file() && isUrlFile(e.path())) {
-            const std::string address =
-                urlFileAddress(readSourceFile(fsUtf8(e.path()), kMaxUrlFileBytes));
+            std::string content;
+            try {
+                content = readSourceFile(fsUtf8(e.path()), kMaxUrlFileBytes);
+            } catch (const SourceTooLarge&) {
+                ++counts.largeUrlFiles; // no shortcut: the rest of the folder still is
+                continue;
+            }
+            const std::string address = urlFileAddress(content);
             if (isSkippedAddress(address))
                 ++counts.skipped;
             else

@@ -10,6 +10,9 @@
 
 namespace limvar {
 
+// A .url file is a few hundred bytes; a larger one is no shortcut.
+inline constexpr std::size_t kMaxUrlFileBytes = 64 * 1024;
+
 // The address in one `.url` file's content: the URL= of its
 // [InternetShortcut] section (UTF-8 or UTF-16 with its byte-order mark,
 // UTF-8, else Windows-1251); empty when there is none.
@@ -18,7 +21,8 @@ std::string urlFileAddress(std::string_view content);
 // Walks folder (UTF-8) and its folders, each in the order of its names,
 // and hands each `.url` file's bookmark to found, its folder the path below
 // folder. Links to folders are not followed, anything but a regular file is
-// passed over, and the walk stops at the depth limit (FormatError).
+// passed over, a `.url` file larger than kMaxUrlFileBytes is passed over and
+// counted, and the walk stops at the depth limit (FormatError).
 void readUrlFolder(const std::string& folder, const std::function<void(const Bookmark&)>& found,
                    ReadCounts& counts);
 

@@ -4,8 +4,14 @@
 #include "links/codepage.h"
 #include "temp_dir.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <tuple>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -76,6 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {"https://cppreference.com/ a < b, <vector> & co if x < 3 then <b>bold</b>",
                     "https://example.net/ next"},
                    "Imported 2 new lines"},
+        // Titles left open (a hand-edited file): each ends at the next tag
+        // no title holds, and the bookmark after it arrives.
+        SourceCase{"unclosed_a.html",
+                   {"https://one.example/ Один", "https://two.example/ Два",
+                    "https://three.example/ Три [Папка] описание",
+                    "https://four.example/ Четыре [Папка]", "https://five.example/ Пять [Папка]",
+                    "https://six.example/ Шесть [Папка]", "https://seven.example/ Семь"},
+                   "Imported 7 new lines"},
         SourceCase{"Bookmarks",
                    {"https://habr.com/ru/ Хабр [Панель закладок]",
                     "https://doc.rust-lang.org/ Rust – docs [Панель закладок/Dev]"},
@@ -103,6 +117,24 @@ TEST(ImportFavorites, AFolderOfUrlFilesIsWalkedInNameOrder) {
     EXPECT_EQ(readBytes("Murvik.txt"),
               cp1251Lines({"http://www.msn.com/ MSN", "https://a.example/ a [Ссылки]",
                            "http://ya.ru/?q=привет Яндекс [Ссылки]"}));
+}
+
+// A file of that name that is no shortcut (a few hundred bytes) is passed
+// over and counted; the rest of the folder comes in.
+TEST(ImportFavorites, AUrlFileTooLargeForAShortcutIsSkippedAndCounted) {
+    TempDir dir;
+    std::filesystem::create_directory("Favorites");
+    writeBytes("Favorites/a.url", "[InternetShortcut]\r\nURL=http://a.example/\r\n");
+    writeBytes("Favorites/big.url", "[InternetShortcut]\r\nURL=http://big.example/\r\n" +
+                                        std::string(std::size_t{3} << 20, ';'));
+    writeBytes("Favorites/c.url", "[InternetShortcut]\r\nURL=http://c.example/\r\n");
+    const CliRun run = runCli({"import", "Favorites"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readBytes("Murvik.txt"), cp1251Lines({"http://a.example/ a", "http://c.example/ c"}));
+    EXPECT_NE(run.out.find("Imported 2 new lines from 1 source into Murvik.txt (0 already there; "
+                           "1 .url file larger than 64 KiB skipped)"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST(ImportAddress, AHostWithAControlCharacterStaysOneLine) {
@@ -143,6 +175,8 @@ TEST_P(HostileSource, IsToldClearlyAndChangesNothing) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_LT(run.err.size(), 400u) << run.err.substr(0, 400);
+    EXPECT_NE(run.err.find(GetParam().name + ": "), std::string::npos) << run.err.substr(0, 400);
     EXPECT_EQ(readBytes("Murvik.txt"), list);
     EXPECT_EQ(folderEntries(), (std::set<std::string>{"Murvik.txt", "good.html", GetParam().name}));
 }
@@ -168,7 +202,19 @@ INSTANTIATE_TEST_SUITE_P(
                         "\">a</A>",
                     "more than 1 MiB"},
         HostileCase{"open.html", "<DL>\n<DT><A HREF=\"http://x/>a</A>\n", "line 2: a quoted"},
-        HostileCase{"broken.json", "{\"roots\": {\"bookmark_bar\": {", "not a bookmark file"}));
+        HostileCase{"broken.json", "{\"roots\": {\"bookmark_bar\": {", "not a bookmark file"},
+        // What the JSON library quotes of the file stays out of the line.
+        HostileCase{"huge_number.json",
+                    "{\"roots\":{\"bookmark_bar\":{\"children\":[{\"type\":\"url\",\"url\":"
+                    "\"http://x/\",\"id\":" +
+                        std::string(10000000, '9') + "}]}}}",
+                    "huge_number.json: not a bookmark file of a Chromium browser: number overflow"},
+        HostileCase{"huge_string.json",
+                    "{\"roots\":{\"bookmark_bar\":{\"name\":\"" + std::string(10000000, 'a') +
+                        "\x01\"}}}",
+                    "huge_string.json: not a bookmark file of a Chromium browser: parse error at "
+                    "line 1, column 10000035: syntax error while parsing value - invalid string: "
+                    "control character U+0001 (SOH) must be escaped to \\u0001.\n"}));
 
 // A bookmark file of many lines, one bookmark each from the third, with
 // bytes put in at the end of some lines (by number, from 1).
@@ -305,4 +351,129 @@ TEST(Merge, AConflictCopyJoinsTheListEveryLineOnce) {
     EXPECT_EQ(runCli({"merge", conflict}).status, 1);
 }
 
+struct MergeCase {
+    std::string name;
+    std::string copy;               // the other list's bytes
+    std::vector<std::string> added; // the lines the list gains, as they end up
+};
+
+class MergeLineEnds : public ::testing::TestWithParam<MergeCase> {
+protected:
+    TempDir dir;
+};
+
+// How the lines of the copy end decides what its lines are; the list's own
+// lines are read as ever.
+TEST_P(MergeLineEnds, GiveTheCopysLinesEachOnce) {
+    const std::string list = "http://one 1\r\nhttp://two 2\r\n";
+    writeBytes("Murvik.txt", list);
+    writeBytes("copy.txt", GetParam().copy);
+    const CliRun run = runCli({"merge", "copy.txt"});
+    EXPECT_EQ(run.status, GetParam().added.empty() ? 1 : 0) << run.err;
+    EXPECT_EQ(readBytes("Murvik.txt"), list + crlfLines(GetParam().added));
+    EXPECT_NE(run.out.find("Merged " + std::to_string(GetParam().added.size()) + " new lines"),
+              std::string::npos)
+        << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, MergeLineEnds,
+    ::testing::Values(
+        // Through git or a Unix editor: no CR at all.
+        MergeCase{"LfEnds", "http://one 1\nhttp://two 2\nhttp://three 3\n", {"http://three 3"}},
+        MergeCase{"LfEndsTheLastLineWithout", "http://two 2\nhttp://four 4", {"http://four 4"}},
+        MergeCase{"LfEndsEmptyLinesOnly", "\n\n\n", {}},
+        MergeCase{"LfEndsUpToACtrlZ",
+                  "http://five 5\nhttp://one 1\n\x1Ahttp://after\n",
+                  {"http://five 5"}},
+        // With a CR: as the list is read, a bare LF a byte of its line.
+        MergeCase{
+            "CrLfEndsKeepAnLfInsideALine", "http://one 1\r\nhttp://a x\ny\r\n", {"http://a x\ny"}},
+        MergeCase{"MixedEndsAreReadAsTheList",
+                  "http://one 1\r\nhttp://two 2\nhttp://six 6\r\n",
+                  {"http://two 2\nhttp://six 6"}}),
+    [](const auto& info) { return info.param.name; });
+
+struct RefusedCopy {
+    std::string name;
+    std::string content;
+    std::string says;
+};
+
+class MergeRefuses : public ::testing::TestWithParam<RefusedCopy> {
+protected:
+    TempDir dir;
+};
+
+// The first bytes of a file, empty where there is none.
+std::string headOf(const std::string& path, std::size_t n) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(n, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(n));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
+}
+
+TEST_P(MergeRefuses, ACopyWithANulByteAndChangesNothing) {
+    if (GetParam().content.empty())
+        GTEST_SKIP() << "no such program here";
+    const std::string list = "http://one 1\r\n";
+    writeBytes("Murvik.txt", list);
+    writeBytes("good.txt", "http://good\r\n");
+    writeBytes("copy.bin", GetParam().content);
+    const CliRun run = runCli({"merge", "good.txt", "copy.bin"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.ends_with("copy.bin: " + GetParam().says + "\n")) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(readBytes("Murvik.txt"), list);
+    EXPECT_EQ(folderEntries(), (std::set<std::string>{"Murvik.txt", "good.txt", "copy.bin"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MergeRefuses,
+    ::testing::Values(RefusedCopy{"ProgramHead", headOf("/bin/ls", 64 * 1024),
+                                  "line 1: a NUL byte: this is no list; nothing was merged."},
+                      RefusedCopy{"CrLfEnds", std::string("http://a\r\nhttp://b\0c\r\n", 20),
+                                  "line 2: a NUL byte: this is no list; nothing was merged."},
+                      RefusedCopy{"LfEnds", std::string("a\nb\nc\0\n", 8),
+                                  "line 3: a NUL byte: this is no list; nothing was merged."}),
+    [](const auto& info) { return info.param.name; });
+
 } // namespace
+
+#ifndef _WIN32
+namespace {
+
+class NotARegularFile : public ::testing::TestWithParam<std::tuple<std::string, std::string>> {
+protected:
+    TempDir dir;
+};
+
+// A FIFO would wait for a writer, a device give bytes without end: neither
+// is opened, and the message says what stands there.
+TEST_P(NotARegularFile, IsSaidSoAndChangesNothing) {
+    const auto& [command, source] = GetParam();
+    const std::string list = "http://one 1\r\n";
+    writeBytes("Murvik.txt", list);
+    ASSERT_EQ(mkfifo("fifo", 0600), 0);
+    const CliRun run = runCli({command, source});
+    EXPECT_EQ(run.status, 2);
+    const std::string absolute = source.starts_with('/') ? source : fsName(dir.path() / source);
+    EXPECT_EQ(run.err, "limvar: " + absolute +
+                           ": not a regular file (a FIFO, a device or a folder); nothing was "
+                           "read.\n");
+    EXPECT_EQ(readBytes("Murvik.txt"), list);
+    EXPECT_EQ(folderEntries(), (std::set<std::string>{"Murvik.txt", "fifo"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, NotARegularFile,
+                         ::testing::Combine(::testing::Values("import", "merge"),
+                                            ::testing::Values("fifo", "/dev/zero")),
+                         [](const auto& info) {
+                             const std::string source = std::get<1>(info.param);
+                             return std::get<0>(info.param) +
+                                    (source == "fifo" ? "_Fifo" : "_DevZero");
+                         });
+
+} // namespace
+#endif
