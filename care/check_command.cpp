@@ -43,10 +43,39 @@ std::string summary(const long long (&counts)[kStatusCount]) {
            (parts.empty() ? "" : ": " + parts) + '\n';
 }
 
+// Where --list writes, FOLDER/Murvik.txt: a name that stands nowhere yet,
+// in a folder or where one can be made. Asked before the first request, and
+// again when the list is written.
+std::string notOkListTarget(const std::string& folder) {
+    namespace fs = std::filesystem;
+    const fs::path target = fs::path(folder) / kListFileName;
+    auto refuse = [](const fs::path& p, fs::file_type type, const std::error_code& error,
+                     const char* why) {
+        throw std::runtime_error(p.string() +
+                                 (type == fs::file_type::none ? ": " + error.message() : why) +
+                                 ": name a new or an empty folder");
+    };
+    std::error_code error;
+    for (fs::path p = folder; !p.empty(); p = p.parent_path()) {
+        const fs::file_type type = fs::status(p, error).type();
+        if (type == fs::file_type::directory)
+            break;
+        if (type != fs::file_type::not_found)
+            refuse(p, type, error, " is not a folder");
+        if (p == p.parent_path())
+            break;
+    }
+    const fs::file_type type = fs::symlink_status(target, error).type();
+    if (type != fs::file_type::not_found)
+        refuse(target, type, error, " exists already");
+    return target.string();
+}
+
 // The links that are not OK as a list of their own, FOLDER/Murvik.txt; a
 // name already standing there is never replaced.
 void writeNotOkList(std::ostream& out, const std::string& folder,
                     const std::vector<WebLink>& links) {
+    const std::string target = notOkListTarget(folder);
     std::string content;
     std::size_t count = 0;
     for (const WebLink& link : links)
@@ -58,10 +87,6 @@ void writeNotOkList(std::ostream& out, const std::string& folder,
     std::filesystem::create_directories(folder, error);
     if (error)
         throw std::runtime_error(folder + ": " + error.message());
-    const std::string target = (std::filesystem::path(folder) / kListFileName).string();
-    if (std::filesystem::symlink_status(target, error).type() !=
-        std::filesystem::file_type::not_found)
-        throw std::runtime_error(target + " exists already: name a new or an empty folder");
     writeCopyAtomically(target, content, listFilePath());
     out << count << " links that are not OK written to " << target << '\n';
 }
@@ -113,13 +138,20 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
     catchEndSignals();
     if (!listFileExists())
         throw IoError(kFileNotFound);
+    if (options.listFolder)
+        notOkListTarget(*options.listFolder); // refused now, before the first request
     long long counts[kStatusCount] = {};
 
     std::map<long long, SavedAnswer> saved;
     if (options.resume) {
-        for (SavedAnswer& a : loadCheckState(kCheckStateFileName))
+        CheckState state = loadCheckState(kCheckStateFileName);
+        for (SavedAnswer& a : state.answers)
             saved.emplace(a.index, std::move(a));
-        if (saved.empty())
+        if (state.ignored > 0)
+            out << state.ignored << (state.ignored == 1 ? " record" : " records") << " of "
+                << kCheckStateFileName
+                << " ignored (not what a check writes): their links are asked again\n";
+        else if (saved.empty())
             out << "no interrupted check to go on with: checking every link\n";
     }
 

@@ -1,9 +1,13 @@
 #include "care/check_state.h"
 
+#include "care/web_address.h"
 #include "links/list_file.h"
 #include "platform/files/file_access.h"
 
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -22,34 +26,90 @@ std::string hex(std::string_view bytes) {
     return out;
 }
 
-std::string unhex(std::string_view text) {
-    auto value = [](char c) -> int {
+// The bytes of a hex field; nothing when it is not one.
+std::optional<std::string> unhex(std::string_view text) {
+    auto value = [](char c) {
         if (c >= '0' && c <= '9')
             return c - '0';
         if (c >= 'a' && c <= 'f')
             return c - 'a' + 10;
-        throw std::runtime_error("the state of the interrupted check is damaged");
+        return -1;
     };
+    if (text.size() % 2 != 0)
+        return std::nullopt;
     std::string out;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
-        out += static_cast<char>(value(text[i]) * 16 + value(text[i + 1]));
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int high = value(text[i]);
+        const int low = value(text[i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+    }
     return out;
 }
 
-// One field: no tab and no line break.
+// One field: no control byte (a tab or a line break would end it).
 std::string field(std::string_view text) {
     std::string out(text);
     for (char& c : out)
-        if (c == '\t' || c == '\n' || c == '\r')
+        if (isControlByte(c))
             c = ' ';
     return out;
 }
 
-LinkStatus statusNamed(std::string_view name) {
-    for (int s = 0; s <= static_cast<int>(LinkStatus::Skipped); ++s)
+// The longest detail a check writes: a redirect's target, or a header's
+// value, with a few words.
+constexpr std::size_t kMaxDetailBytes = 64 * 1024 + 256;
+
+std::optional<long long> number(std::string_view text) {
+    long long n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (error != std::errc() || end != text.data() + text.size() || n < 0)
+        return std::nullopt;
+    return n;
+}
+
+// The status a check gives a web link, by its name.
+std::optional<LinkStatus> statusNamed(std::string_view name) {
+    for (int s = 0; s < static_cast<int>(LinkStatus::Skipped); ++s)
         if (statusName(static_cast<LinkStatus>(s)) == name)
             return static_cast<LinkStatus>(s);
-    throw std::runtime_error("the state of the interrupted check is damaged");
+    return std::nullopt;
+}
+
+// One record of the file, as saveCheckState wrote it, when it is one: its
+// final address passes the rules of a redirect's target, and no field holds
+// what a check never writes.
+std::optional<SavedAnswer> record(std::string_view row) {
+    std::vector<std::string_view> fields;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t tab = row.find('\t', from);
+        fields.push_back(row.substr(from, tab - from));
+        if (tab == std::string_view::npos)
+            break;
+        from = tab + 1;
+    }
+    if (fields.size() != 6)
+        return std::nullopt;
+    const std::optional<long long> index = number(fields[0]);
+    const std::optional<LinkStatus> status = statusNamed(fields[1]);
+    const std::optional<long long> httpStatus = number(fields[2]);
+    std::optional<std::string> line = unhex(fields[3]);
+    const std::string_view finalUrl = fields[4];
+    const std::string_view detail = fields[5];
+    if (!index || !status || !httpStatus || *httpStatus > 999 || !line ||
+        !targetAddressProblem(finalUrl).empty() || detail.size() > kMaxDetailBytes ||
+        std::any_of(detail.begin(), detail.end(), isControlByte))
+        return std::nullopt;
+    SavedAnswer a;
+    a.index = *index;
+    a.line = std::move(*line);
+    a.outcome.status = *status;
+    a.outcome.httpStatus = static_cast<int>(*httpStatus);
+    a.outcome.finalUrl = finalUrl;
+    a.outcome.detail = detail;
+    return a;
 }
 
 } // namespace
@@ -64,43 +124,24 @@ void saveCheckState(const std::string& name, const std::vector<SavedAnswer>& ans
     writeCopyAtomically(name, text, listFilePath());
 }
 
-std::vector<SavedAnswer> loadCheckState(const std::string& name) {
-    std::vector<SavedAnswer> answers;
+CheckState loadCheckState(const std::string& name) {
+    CheckState state;
     if (entryKind(name) == EntryKind::Missing)
-        return answers;
+        return state;
     const std::string text = readWholeFile(name);
     if (text.rfind(kHeader, 0) != 0)
         throw std::runtime_error(name + " is not the state of an interrupted check");
     std::size_t pos = kHeader.size();
     while (pos < text.size()) {
         const std::size_t end = std::min(text.find('\n', pos), text.size());
-        const std::string_view row = std::string_view(text).substr(pos, end - pos);
+        std::optional<SavedAnswer> a = record(std::string_view(text).substr(pos, end - pos));
         pos = end + 1;
-        std::vector<std::string_view> fields;
-        std::size_t from = 0;
-        for (;;) {
-            const std::size_t tab = row.find('\t', from);
-            fields.push_back(row.substr(from, tab - from));
-            if (tab == std::string_view::npos)
-                break;
-            from = tab + 1;
-        }
-        if (fields.size() != 6)
-            throw std::runtime_error(name + " is damaged");
-        SavedAnswer a;
-        try {
-            a.index = std::stoll(std::string(fields[0]));
-            a.outcome.httpStatus = std::stoi(std::string(fields[2]));
-        } catch (const std::logic_error&) {
-            throw std::runtime_error(name + " is damaged");
-        }
-        a.outcome.status = statusNamed(fields[1]);
-        a.line = unhex(fields[3]);
-        a.outcome.finalUrl = fields[4];
-        a.outcome.detail = fields[5];
-        answers.push_back(std::move(a));
+        if (a)
+            state.answers.push_back(std::move(*a));
+        else
+            ++state.ignored;
     }
-    return answers;
+    return state;
 }
 
 void removeCheckState(const std::string& name) {

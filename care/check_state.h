@@ -4,6 +4,7 @@
 
 #include "care/link_fetcher.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,22 @@ struct SavedAnswer {
     FetchOutcome outcome;
 };
 
+struct CheckState {
+    std::vector<SavedAnswer> answers;
+    // Records that are not what a check writes (an address that is not
+    // http:// or https://, holds a control byte or is longer than a
+    // redirect's target may be, a damaged field): left out, their links
+    // asked again.
+    std::size_t ignored = 0;
+};
+
 // Replaces the state file at name with these answers (a link standing at
 // the name is replaced, never followed).
 void saveCheckState(const std::string& name, const std::vector<SavedAnswer>& answers);
 
 // The answers of the state file at name; none when there is none. A file
-// that is not one of ours is an error.
-std::vector<SavedAnswer> loadCheckState(const std::string& name);
+// that does not start as ours is an error.
+CheckState loadCheckState(const std::string& name);
 
 void removeCheckState(const std::string& name);
 

@@ -201,10 +201,10 @@ struct LinkFetcher::Impl {
                 out.detail = std::to_string(code) + " without a Location";
                 return finish(onDone, index, std::move(out));
             }
-            if (!startsWithNoCase(r.location, "http://") &&
-                !startsWithNoCase(r.location, "https://")) {
+            if (const std::string_view problem = targetAddressProblem(r.location);
+                !problem.empty()) {
                 out.status = LinkStatus::Invalid;
-                out.detail = std::to_string(code) + " to a non-web address";
+                out.detail = std::to_string(code) + " to " + std::string(problem);
                 return finish(onDone, index, std::move(out));
             }
             job.asked.insert(job.url);
@@ -239,6 +239,7 @@ struct LinkFetcher::Impl {
         out.status = statusOfCode(code);
         out.contentType = r.contentType;
         out.body = std::move(r.body);
+        out.bodyEncoding = std::move(r.bodyEncoding);
         std::string detail = std::to_string(code);
         if (code == 429 && !r.retryAfter.empty())
             detail += " (Retry-After " + r.retryAfter + ")";

@@ -37,7 +37,8 @@ struct FetchOutcome {
     std::string finalUrl; // where the last answer came from
     int httpStatus = 0;   // of the last answer
     std::string contentType;
-    std::string body; // page mode only
+    std::string body;         // page mode only
+    std::string bodyEncoding; // the content encoding body is still in (HttpResponse's)
 };
 
 class LinkFetcher {

@@ -1,5 +1,6 @@
 #include "care/report.h"
 
+#include "care/web_address.h"
 #include "limvar_version.h"
 #include "links/codepage.h"
 
@@ -75,13 +76,25 @@ char* writeText(char* to, std::string_view text) {
     return to + text.size();
 }
 
+// A detail (UTF-8, parts of it from servers: a header's value, an address)
+// with its control bytes drawn as the list's are; shownRoom of its size.
+char* writeDetail(char* to, std::string_view detail) {
+    for (const char c : detail) {
+        if (isControlByte(c))
+            to = writeText(to, "\xEF\xBF\xBD");
+        else
+            *to++ = c;
+    }
+    return to;
+}
+
 constexpr std::size_t kStatusWidth = 10;
 constexpr std::size_t kNumberRoom = 20;
 
 std::size_t reportLineRoom(std::string_view status, std::string_view address,
                            std::string_view detail) {
     return std::max(status.size(), kStatusWidth) + 1 + kNumberRoom + 1 + shownRoom(address.size()) +
-           1 + detail.size() + 1;
+           1 + shownRoom(detail.size()) + 1;
 }
 
 // Writes the report's line at to, which has reportLineRoom for it; returns
@@ -99,7 +112,7 @@ char* writeReportLine(char* to, std::string_view status, long long fileLine,
     to = writeShownText(to, address);
     if (!detail.empty()) {
         *to++ = ' ';
-        to = writeText(to, detail);
+        to = writeDetail(to, detail);
     }
     *to++ = '\n';
     return to;

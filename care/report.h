@@ -11,8 +11,8 @@
 
 namespace limvar {
 
-// address as stored (Windows-1251); detail UTF-8. The line is UTF-8, with
-// its line break.
+// address as stored (Windows-1251); detail UTF-8, its control bytes drawn
+// as shownText draws them. The line is UTF-8, with its line break.
 std::string reportLine(std::string_view status, long long fileLine, std::string_view address,
                        std::string_view detail);
 

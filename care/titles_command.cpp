@@ -45,6 +45,12 @@ void take(BareAddress& a, const FetchOutcome& outcome) {
         a.reason = "not a page: " + outcome.contentType;
         return;
     }
+    if (!outcome.bodyEncoding.empty()) {
+        a.reason = "no title: the page came compressed (" + outcome.bodyEncoding +
+                   "), which this system's web client does not undo; " +
+                   std::to_string(outcome.body.size() / 1024) + " KiB of compressed bytes read";
+        return;
+    }
     const PageTitle found = pageTitle(outcome.body, outcome.contentType);
     if (found.title.empty()) {
         a.reason = found.reason;

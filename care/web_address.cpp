@@ -3,6 +3,7 @@
 #include "links/codepage.h"
 #include "links/link_line.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace limvar {
@@ -50,6 +51,16 @@ WebAddress webAddressOf(std::string_view address) {
     else
         return {{}, "local path"};
     return {percentEncoded(cp1251ToUtf8(url)), {}};
+}
+
+std::string_view targetAddressProblem(std::string_view url) {
+    if (!startsWithNoCase(url, "http://") && !startsWithNoCase(url, "https://"))
+        return "a non-web address";
+    if (std::any_of(url.begin(), url.end(), isControlByte))
+        return "an address with control bytes";
+    if (url.size() > kMaxTargetAddressBytes)
+        return "an address over 8 KiB";
+    return {};
 }
 
 std::string urlHost(std::string_view url) {

@@ -22,6 +22,22 @@ WebAddress webAddressOf(std::string_view address);
 // changed: the unit of the per-host limit.
 std::string urlHost(std::string_view url);
 
+// A C0 control byte or DEL: what splits a line or a field, or moves a
+// terminal.
+inline bool isControlByte(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+}
+
+// The longest address taken from outside the list (a redirect's target, an
+// interrupted check's state) for the list.
+inline constexpr std::size_t kMaxTargetAddressBytes = 8 * 1024;
+
+// Why an address taken from outside the list may not be asked or written
+// into it ("a non-web address", "an address with control bytes", "an
+// address over 8 KiB"); empty when it may: http:// or https://, no control
+// byte, at most kMaxTargetAddressBytes.
+std::string_view targetAddressProblem(std::string_view url);
+
 // The bytes before the line's first space.
 inline std::string_view lineAddress(std::string_view line) {
     return line.substr(0, line.find(' '));

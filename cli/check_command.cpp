@@ -15,9 +15,12 @@ SubcommandRun setUpCheck(CLI::App& app) {
         "the window opens it) and prints one line per link: the status, the file line number, "
         "the address and a detail, then a summary. OK; MOVED (301/308, with the final "
         "address); REDIRECTED (302/303/307); GONE (404/410); BLOCKED (401/403/429); SERVER "
-        "(5xx, also when asked again); DNS, REFUSED, TLS, TIMEOUT, RESET; LOOP (more than 10 "
-        "redirects); INVALID (an answer past its bounds); OTHER (another status); SKIPPED "
-        "(local paths, mailto:, ftp). At most 16 requests at once and 2 per host; one more "
+        "(5xx, also when asked again); DNS, REFUSED, TLS, TIMEOUT; RESET (the connection "
+        "broke off, also within the headers, or a chunk of the answer is malformed); LOOP "
+        "(more than 10 redirects); INVALID (an answer past its bounds: headers over 64 KiB, a "
+        "redirect to an address that is not http or https, holds a control byte or is over 8 "
+        "KiB); OTHER (another status); SKIPPED (local paths, mailto:, ftp). At most 16 requests at "
+        "once and 2 per host; one more "
         "try after a timeout, a reset, a 5xx or a 429. Nothing is changed unless asked. Exit "
         "status 0 when every link asked is OK, 1 when some are not, 130 when Ctrl-C stopped "
         "it.");
@@ -26,13 +29,18 @@ SubcommandRun setUpCheck(CLI::App& app) {
     auto timeout = std::make_shared<double>(30);
     auto connectTimeout = std::make_shared<double>(10);
     app.add_option("--list", *listFolder,
-                   "write the links that are not OK as FOLDER/Murvik.txt, for the window")
+                   "write the links that are not OK as FOLDER/Murvik.txt, for the window (refused "
+                   "before the first request when that name stands already or FOLDER is no "
+                   "folder)")
         ->type_name("FOLDER");
     app.add_flag("--apply-moved", options->applyMoved,
                  "replace each MOVED address by its final one (description kept), after a "
                  "dated copy of the list");
     app.add_flag("--resume", options->resume,
-                 "go on from where a check stopped by Ctrl-C left off");
+                 "go on from where a check stopped by Ctrl-C left off (a record of Murvik.check "
+                 "that a check does not write, such as an address that is not http or https, "
+                 "holds a control byte or is over 8 KiB, is ignored and counted, and its link "
+                 "asked again)");
     app.add_option("--timeout", *timeout, "seconds a request may take in all (30)")
         ->type_name("SECONDS")
         ->check(CLI::Range(1.0, 3600.0));

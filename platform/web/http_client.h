@@ -48,6 +48,10 @@ struct HttpResponse {
     std::string contentType;
     std::string body;
     bool bodyCut = false; // the body went on past maxBody or stopAfter
+    // The content encoding the body is still in, when the client could not
+    // undo it (Wine's WinHTTP undoes none): maxBody then counted its bytes
+    // as they came.
+    std::string bodyEncoding;
 };
 
 struct HttpOptions {

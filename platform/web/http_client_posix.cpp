@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -82,6 +83,8 @@ struct Transfer {
     std::size_t headerBytes = 0;
     std::size_t maxHeaderBytes = 0;
     bool headersTooLarge = false;
+    int blockStatus = 0;       // of the block of headers being read (a 1xx has one more after it)
+    bool headersEnded = false; // the blank line after the answer's last block came
     char error[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -100,10 +103,17 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
         return 0;
     }
     const std::string_view line(data, n);
-    if (startsWithNoCase(line, "http/"))
+    if (startsWithNoCase(line, "http/")) {
         t->response.retryAfter.clear(); // a new answer (after a 100 Continue)
-    else if (startsWithNoCase(line, "retry-after:"))
+        t->blockStatus = 0;
+        const std::size_t space = line.find(' ');
+        if (space != std::string_view::npos)
+            std::from_chars(line.data() + space + 1, line.data() + line.size(), t->blockStatus);
+    } else if (line == "\r\n" || line == "\n") {
+        t->headersEnded = t->blockStatus < 100 || t->blockStatus >= 200;
+    } else if (startsWithNoCase(line, "retry-after:")) {
         t->response.retryAfter = trimmed(line.substr(12));
+    }
     return n;
 }
 
@@ -195,9 +205,21 @@ struct HttpClient::Impl {
         char* type = nullptr;
         if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
             r.contentType = type;
-        if (t.headersTooLarge) {
+        // libcurl takes a header line of up to 100 KiB and says "out of
+        // memory" past it, before the line reaches onHeader: a line longer
+        // than our bound on all of them.
+        bool lineTooLong = !t.headersEnded && code == CURLE_OUT_OF_MEMORY;
+#if LIBCURL_VERSION_NUM >= 0x080600 // and the later ones say "too large"
+        lineTooLong = lineTooLong || code == CURLE_TOO_LARGE;
+#endif
+        if (t.headersTooLarge || lineTooLong) {
             r.failure = HttpFailure::TooLarge;
             r.detail = "headers over " + std::to_string(options.maxHeaderBytes / 1024) + " KiB";
+        } else if (!t.headersEnded && code == CURLE_OK) {
+            // libcurl takes a connection closed within the headers for
+            // their end.
+            r.failure = HttpFailure::Reset;
+            r.detail = "the connection closed within the headers";
         } else if (code == CURLE_WRITE_ERROR && r.bodyCut) {
             // Stopped by the body's bound: the answer is what came.
         } else if (code != CURLE_OK) {

@@ -132,6 +132,17 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
+// The content encoding an answer's body is still in as WinHTTP hands it
+// on: Windows undoes gzip and deflate, Wine none.
+std::string encodingLeft(const std::string& contentEncoding, bool underWine) {
+    const std::string encoding = lowerCase(contentEncoding);
+    if (encoding.empty() || encoding == "identity")
+        return {};
+    if (!underWine && (encoding == "gzip" || encoding == "deflate"))
+        return {};
+    return encoding;
+}
+
 // The address a "host:port:address" entry of the options gives for this
 // host and port, or nothing.
 std::wstring resolved(const std::vector<std::string>& entries, const std::wstring& host,
@@ -182,7 +193,8 @@ struct HttpClient::Impl {
     std::size_t count = 0; // started, not handed back
     bool ending = false;
     std::vector<std::thread> workers;
-    bool watched = false; // the reads are watched (under Wine)
+    bool watched = false;   // the reads are watched (under Wine)
+    bool underWine = false; // which undoes no content encoding
 
     HttpResponse exchange(const HttpRequest& r, Running& slot) {
         HttpResponse out;
@@ -282,9 +294,12 @@ struct HttpClient::Impl {
         const DWORD error = answered ? 0 : GetLastError();
         slot.watch.readingHeaders = false;
         // A read that the watch made to fail may leave WinHTTP with the
-        // headers read so far, as if they were all.
+        // headers read so far, as if they were all; so may the connection's
+        // end.
         if (!answered || slot.watch.cut != HttpFailure::None)
             return failedWith(error);
+        if (slot.watch.closedInHeaders)
+            return failed(HttpFailure::Reset, ": closed within the headers");
         DWORD status = 0;
         DWORD size = sizeof status;
         WinHttpQueryHeaders(request.h, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
@@ -295,6 +310,18 @@ struct HttpClient::Impl {
         out.contentType = header(request.h, WINHTTP_QUERY_CONTENT_TYPE);
         if (r.head)
             return out;
+        out.bodyEncoding =
+            encodingLeft(header(request.h, WINHTTP_QUERY_CONTENT_ENCODING), underWine);
+        // Wine says "insufficient buffer" for a chunk whose size it cannot
+        // read.
+        const bool chunked =
+            lowerCase(header(request.h, WINHTTP_QUERY_TRANSFER_ENCODING)).find("chunked") !=
+            std::string::npos;
+        auto bodyFailed = [&](DWORD error) {
+            if (underWine && error == ERROR_INSUFFICIENT_BUFFER && chunked)
+                return failed(HttpFailure::Reset, ": a malformed chunk (WinHTTP error 122)");
+            return failedWith(error);
+        };
         // What has come, as it comes: each read waits for no more than is
         // there, and the total time is kept between two reads.
         std::string buffer(r.maxBody + 1, '\0');
@@ -303,7 +330,7 @@ struct HttpClient::Impl {
                 return failed(HttpFailure::Timeout, "");
             DWORD available = 0;
             if (!WinHttpQueryDataAvailable(request.h, &available))
-                return failedWith(GetLastError());
+                return bodyFailed(GetLastError());
             if (available == 0)
                 break;
             const std::size_t room = r.maxBody - out.body.size();
@@ -311,7 +338,7 @@ struct HttpClient::Impl {
             if (!WinHttpReadData(request.h, buffer.data(),
                                  static_cast<DWORD>(std::min<std::size_t>(available, room + 1)),
                                  &n))
-                return failedWith(GetLastError());
+                return bodyFailed(GetLastError());
             if (n == 0)
                 break;
             const std::size_t before = out.body.size();
@@ -354,6 +381,7 @@ struct HttpClient::Impl {
 HttpClient::HttpClient(HttpOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
     impl_->watched = watchWinHttpReads();
+    impl_->underWine = runningUnderWine();
     impl_->session =
         WinHttpOpen(widen(impl_->options.userAgent).c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
                     WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);

@@ -54,17 +54,17 @@ int WSAAPI watchedRecv(SOCKET s, char* buffer, int length, int flags) {
         WSASetLastError(error);
         return n;
     }
+    // An end is the headers' when nothing comes after it: WinHTTP asks a
+    // connection it kept from an earlier request, finds it closed, and asks
+    // again on a new one.
+    if (watch->readingHeaders)
+        watch->closedInHeaders = n == 0;
     if (n > 0 && watch->readingHeaders) {
         watch->headerBytes += static_cast<std::size_t>(n);
         if (watch->headerBytes > watch->maxHeaderBytes + kHeaderSlack)
             return fail(*watch, HttpFailure::TooLarge);
     }
     return n;
-}
-
-bool underWine() {
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
 // Points winhttp.dll's entry for recv at watchedRecv.
@@ -104,10 +104,15 @@ bool replaceRecvOfWinHttp() {
 
 } // namespace
 
+bool runningUnderWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
 bool watchWinHttpReads() {
     static std::once_flag once;
     static bool watching = false;
-    std::call_once(once, [] { watching = underWine() && replaceRecvOfWinHttp(); });
+    std::call_once(once, [] { watching = runningUnderWine() && replaceRecvOfWinHttp(); });
     return watching;
 }
 

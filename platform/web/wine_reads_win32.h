@@ -5,9 +5,10 @@
 // its time. Under Wine, each read WinHTTP makes on a thread that has a
 // watch first waits for data in short steps, checking the watch's time and
 // stop, and counts what comes while the headers are read; past either bound
-// the read fails, and WinHTTP's call with it. On Windows the library keeps
-// to its bound and ends a request whose handle is closed: nothing is
-// watched there.
+// the read fails, and WinHTTP's call with it. It also notes a connection
+// that ends within the headers, which Wine takes for their end. On Windows
+// the library keeps to its bound and ends a request whose handle is
+// closed: nothing is watched there.
 #pragma once
 
 #include "platform/web/http_client.h"
@@ -24,8 +25,14 @@ struct ReadWatch {
     std::size_t maxHeaderBytes = 0;
     bool readingHeaders = false; // counted while true
     std::size_t headerBytes = 0;
+    // The connection ended while the headers were read: Wine's WinHTTP
+    // takes that for their end.
+    bool closedInHeaders = false;
     HttpFailure cut = HttpFailure::None; // why a read was made to fail
 };
+
+// True in a process under Wine.
+bool runningUnderWine();
 
 // Watches WinHTTP's reads under Wine (once for the process); false on
 // Windows, where nothing needs it.

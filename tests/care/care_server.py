@@ -26,6 +26,7 @@ import subprocess
 import sys
 import threading
 import time
+import urllib.parse
 import zlib
 
 lock = threading.Lock()
@@ -36,6 +37,13 @@ active = {"all": 0}
 most = {"all": 0}
 slow_asked = [0]  # requests of /slow/ in all
 slow_paths = {}  # requests of each /slow/ path (with its query)
+# /slow/hold waits while this is clear (/stats/hold, /stats/release).
+released = threading.Event()
+released.set()
+# The gates of /gate/N: how many wait at each, and how many rounds of N
+# went through it.
+gate = threading.Condition()
+gates = {}
 
 
 def enter(server):
@@ -51,6 +59,24 @@ def leave(server):
             active[key] -= 1
 
 
+def through_gate(size):
+    """Waits until size requests wait at the gate of that size, which then
+    lets them all go; False when they did not come within a minute."""
+    with gate:
+        state = gates.setdefault(size, {"waiting": 0, "round": 0})
+        state["waiting"] += 1
+        mine = state["round"]
+        if state["waiting"] == size:
+            state["waiting"] = 0
+            state["round"] += 1
+            gate.notify_all()
+            return True
+        if gate.wait_for(lambda: state["round"] != mine, timeout=60):
+            return True
+        state["waiting"] -= 1
+        return False
+
+
 PAGES = {
     # header charset, meta charset, body encoding, title
     "utf8": ("utf-8", "windows-1251", "utf-8", "Привет, мир — UTF-8"),
@@ -61,6 +87,24 @@ PAGES = {
     "cyrillic": ("iso-8859-5", "koi8-r", "iso8859_5", "Кириллица в ISO-8859-5"),
     "bom": ("windows-1251", "windows-1251", "utf-8-sig", "С меткой порядка байтов"),
 }
+
+
+bomb = []
+
+
+def gzip_bomb_blocks():
+    """The gzip bomb's first block (the gzip header and 16 MiB of zeros) and
+    the block sent after it without end (16 MiB of zeros more, which refers
+    to nothing but zeros before it): made once, then sent as fast as the
+    connection takes it, so that what a client reads of it is bounded by
+    bytes, never by how fast this machine compresses."""
+    with lock:
+        if not bomb:
+            packer = zlib.compressobj(9, zlib.DEFLATED, 31)
+            zeros = b"\0" * (1 << 24)
+            for _ in range(2):
+                bomb.append(packer.compress(zeros) + packer.flush(zlib.Z_SYNC_FLUSH))
+        return bomb
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -99,6 +143,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 if path == "/stats/reset":
                     most.clear()
                     most["all"] = 0
+                if path == "/stats/hold":
+                    released.clear()
+                if path == "/stats/release":
+                    released.set()
             return self.send(200, text.encode(), head=head, ctype="text/plain")
         try:
             self.route(path, head)
@@ -145,19 +193,31 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if self.first_time(path):
                 return self.send(429, b"slow down", [("Retry-After", parts[1])], head)
             return self.send(200, b"fine now", head=head)
-        if case == "always429":
-            return self.send(429, b"slow down", [("Retry-After", parts[1])], head)
-        if case == "slow":  # /slow/MS, counted while it waits (see /stats)
+        if case == "always429":  # /always429/VALUE, percent-encoded
+            value = urllib.parse.unquote(parts[1])
+            return self.send(429, b"slow down", [("Retry-After", value)], head)
+        if case == "slow":  # /slow/MS or /slow/hold, counted while it waits (see /stats)
             key = "%s:%d" % self.server.server_address[:2]
             with lock:
                 slow_asked[0] += 1
                 slow_paths[path] = slow_paths.get(path, 0) + 1
             enter(key)
             try:
-                time.sleep(int(parts[1]) / 1000)
+                if parts[1] == "hold":  # until /stats/release
+                    released.wait(600)
+                else:
+                    time.sleep(int(parts[1]) / 1000)
             finally:
                 leave(key)
             return self.send(200, b"<title>slow</title>", head=head)
+        if case == "gate":  # /gate/N: answered once N wait at once, counted as /slow/ is
+            key = "%s:%d" % self.server.server_address[:2]
+            enter(key)
+            try:
+                through = through_gate(int(parts[1]))
+            finally:
+                leave(key)
+            return self.send(200 if through else 504, b"<title>gate</title>", head=head)
         if case == "reset":
             self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
             self.connection.close()
@@ -208,11 +268,29 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
             if head:
                 return
-            packer = zlib.compressobj(9, zlib.DEFLATED, 31)
-            zeros = b"\0" * (1 << 20)
+            first, again = gzip_bomb_blocks()
+            self.wfile.write(b"%x\r\n%s\r\n" % (len(first), first))
+            block = b"%x\r\n%s\r\n" % (len(again), again)
             while True:
-                chunk = packer.compress(zeros) + packer.flush(zlib.Z_SYNC_FLUSH)
-                self.wfile.write(b"%x\r\n%s\r\n" % (len(chunk), chunk))
+                self.wfile.write(block)
+        if case == "cut-headers":  # the connection closed in the middle of the headers
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nX-Cut: in the mi")
+            self.close_connection = True
+            return
+        if case == "bad-chunk":  # HEAD refused, so that a check asks GET; a chunk size "zz"
+            if head:
+                return self.send(405, b"", head=True)
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                             b"Transfer-Encoding: chunked\r\n\r\n"
+                             b"zz\r\n<html><head><title>Broken chunks</title></head>\r\n0\r\n\r\n")
+            self.close_connection = True
+            return
+        if case == "huge-header":  # one header line of 1 MiB
+            self.send_response(200)
+            self.send_header("X-Huge", "h" * (1 << 20))
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         return self.send(404, b"no such case", head=head)
 
     def page(self, name, head):

@@ -20,6 +20,11 @@ std::string at(const std::string& host, const std::string& path) {
     return "http://" + host + path;
 }
 
+// A failure names the case.
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 std::vector<CheckCase> checkCases() {
     return {
         {"ok", at(kHost, "/ok"), "OK", "200"},
@@ -43,6 +48,8 @@ std::vector<CheckCase> checkCases() {
         {"too_many_then_ok", at(kHost, "/once429/1"), "OK", "200"},
         {"too_many_always", at(kHost, "/always429/1"), "BLOCKED", "429 (Retry-After 1)"},
         {"retry_after_past_bound", at(kHost, "/always429/3600"), "BLOCKED", "Retry-After 3600"},
+        {"escape_in_a_header", at(kHost, "/always429/%1B%5B2J"), "BLOCKED",
+         "(Retry-After \xEF\xBF\xBD[2J)"},
         {"server_error_then_ok", at(kHost, "/once503/a"), "OK", "200"},
         {"server_error", at(kHost, "/status/500"), "SERVER", "500"},
         {"unavailable", at(kHost, "/status/503"), "SERVER", "503"},
@@ -57,6 +64,9 @@ std::vector<CheckCase> checkCases() {
         {"www_as_the_window_opens_it", "www.named.test:8080/ok", "OK", "200"},
         {"space_as_star", at(kHost, "/ok?a*b"), "OK", "200"},
         {"endless_headers", at(kHost, "/endless-headers"), "INVALID", "headers over 64 KiB"},
+        {"one_megabyte_header", at(kHost, "/huge-header"), "INVALID", "headers over 64 KiB"},
+        {"closed_within_the_headers", at(kHost, "/cut-headers"), "RESET", "within the headers"},
+        {"malformed_chunk", at(kHost, "/bad-chunk"), "RESET", "chunk"},
         {"ten_gigabyte_body", at(kHost, "/huge-body"), "OK", "200"},
         {"gzip_bomb", at(kHost, "/gzip-bomb"), "OK", "200"},
         {"hundred_megabyte_title", at(kHost, "/huge-title"), "OK", "200"},
@@ -115,13 +125,16 @@ TEST_F(CheckCases, WritesNothingAndSumsUp) {
     EXPECT_EQ(ran.err, "");
 }
 
-// Limits: at most 2 requests at once per host, 16 in all.
+// Limits: at most 2 requests at once per host, 16 in all. The servers'
+// gate answers a request of /gate/N once N wait at once: every link is OK
+// only when the check asks that many at once, and the servers count the
+// most they saw, which is more only when it asks more.
 class CheckLimits : public ServersTest {};
 
 TEST_F(CheckLimits, AtMostTwoAtOncePerHost) {
     std::string list;
     for (int i = 0; i < 10; ++i)
-        list += at(kHost, "/slow/300?" + std::to_string(i)) + "\r\n";
+        list += at(kHost, "/gate/2?" + std::to_string(i)) + "\r\n";
     writeBytes("Murvik.txt", list);
     const Ran ran = captured([](std::ostream& out, std::ostream& err) {
         return runCheck(testCheckOptions(), out, err);
@@ -135,7 +148,7 @@ TEST_F(CheckLimits, AtMostSixteenAtOnce) {
     for (int round = 0; round < 4; ++round)
         for (int i = 10; i < 30; ++i)
             list +=
-                at("127.0.0." + std::to_string(i) + ":8080", "/slow/300?" + std::to_string(round)) +
+                at("127.0.0." + std::to_string(i) + ":8080", "/gate/16?" + std::to_string(round)) +
                 "\r\n";
     writeBytes("Murvik.txt", list);
     const Ran ran = captured([](std::ostream& out, std::ostream& err) {

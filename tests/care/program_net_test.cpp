@@ -191,14 +191,21 @@ int slowAsked() {
     return serverStats(kHost)[2];
 }
 
+// The links' path: every second one held by the servers until they are
+// told to let it go (/stats/release), the others answered at once.
+std::string slowPath(int i) {
+    return std::string(i % 2 ? "/slow/hold?" : "/slow/0?") + std::to_string(i);
+}
+
 TEST_F(ProgramCheck, CtrlCStopsCleanlyAndResumeGoesOn) {
     std::string list;
     for (int i = 0; i < 64; ++i)
-        list += "http://" + host(i) + "/slow/500?" + std::to_string(i) + " ссылка " +
-                std::to_string(i) + "\r\n";
+        list += "http://" + host(i) + slowPath(i) + " ссылка " + std::to_string(i) + "\r\n";
     writeBytes("Murvik.txt", list);
-    Program first({"check", "--timeout", "5"});
-    // Stopped once the first answers are in, the rest under way.
+    serverPage(kHost, "/stats/hold");
+    // Stopped once the first answers are in: the held links fill the 16
+    // requests at once, and at least 16 of them are never asked.
+    Program first({"check", "--timeout", "600"});
     first.readUntil("OK ");
     first.interrupt();
     EXPECT_EQ(first.finish(), 130) << first.output();
@@ -206,12 +213,14 @@ TEST_F(ProgramCheck, CtrlCStopsCleanlyAndResumeGoesOn) {
         << first.output();
     const std::string state = readBytes("Murvik.check");
     ASSERT_FALSE(state.empty());
-    const std::vector<limvar::SavedAnswer> answered = limvar::loadCheckState("Murvik.check");
+    const std::vector<limvar::SavedAnswer> answered =
+        limvar::loadCheckState("Murvik.check").answers;
     ASSERT_FALSE(answered.empty());
     const int askedBefore = slowAsked();
-    EXPECT_LT(askedBefore, 64);
+    EXPECT_LE(askedBefore, 48);
     EXPECT_EQ(readBytes("Murvik.txt"), list);
 
+    serverPage(kHost, "/stats/release");
     Program second({"check", "--resume", "--timeout", "5"});
     EXPECT_EQ(second.finish(), 0) << second.output();
     const auto rows = reportRows(second.output());
@@ -229,7 +238,7 @@ TEST_F(ProgramCheck, CtrlCStopsCleanlyAndResumeGoesOn) {
         answeredPaths.insert(a.line.substr(from, a.line.find(' ') - from));
     }
     for (int i = 0; i < 64; ++i) {
-        const std::string path = "/slow/500?" + std::to_string(i);
+        const std::string path = slowPath(i);
         const int times = asked.count(path) ? asked.at(path) : 0;
         if (answeredPaths.count(path))
             EXPECT_EQ(times, 1) << path << " was answered before and asked again";
@@ -270,6 +279,50 @@ TEST_F(ProgramCheck, ApplyMovedReplacesOnlyTheMovedAddresses) {
     EXPECT_TRUE(copy) << program.output();
 }
 
+// The state file as the user's disk holds it: anything at all. A final
+// address there passes the rules of a redirect's target, or its record is
+// ignored and its link asked again.
+TEST_F(ProgramCheck, ResumeTakesOnlyTheRecordsACheckWrites) {
+    const std::string lines[] = {
+        "http://" + kHost + "/status/404?ctrl-z Ctrl-Z",
+        "http://" + kHost + "/status/404?cr CR",
+        "http://" + kHost + "/status/404?js javascript",
+        "http://" + kHost + "/status/404?long длинный",
+        "http://" + kHost + "/status/404?sound верный",
+        "C:\\после.txt",
+    };
+    std::string list;
+    for (const std::string& line : lines)
+        list += line + "\r\n";
+    writeBytes("Murvik.txt", list);
+    auto hex = [](const std::string& bytes) {
+        std::string out;
+        for (const unsigned char c : bytes)
+            out += "0123456789abcdef"[c >> 4], out += "0123456789abcdef"[c & 15];
+        return out;
+    };
+    auto moved = [&](int index, const std::string& to) {
+        return std::to_string(index) + "\tMOVED\t200\t" + hex(lines[index]) + '\t' + to + '\t' +
+               to + '\n';
+    };
+    const std::string ok = "http://" + kHost + "/ok";
+    writeBytes("Murvik.check",
+               "limvar check 1\n" + moved(0, ok + "\x1A") +
+                   moved(1, ok + "\rhttp://" + kHost + "/split") + moved(2, "javascript:alert(1)") +
+                   moved(3, ok + "?" + std::string(9000, 'a')) + moved(4, ok) + "not\ta record\n");
+    Program program({"check", "--resume", "--apply-moved"});
+    EXPECT_EQ(program.finish(), 1) << program.output();
+    // The report, up to its summary ("replaced 1 ..." after it reads as a row).
+    const auto rows = reportRows(program.output().substr(0, program.output().find(" links: ")));
+    for (long long line = 1; line <= 4; ++line)
+        EXPECT_EQ(rows.count(line) ? rows.at(line).status : "", "GONE") << program.output();
+    EXPECT_NE(program.output().find("5 records of Murvik.check ignored"), std::string::npos)
+        << program.output();
+    std::string after = list;
+    after.replace(after.find(lines[4]), lines[4].find(' '), ok);
+    EXPECT_EQ(readBytes("Murvik.txt"), after) << program.output();
+}
+
 TEST_F(ProgramCheck, ListWritesTheLinesThatAreNotOkOnce) {
     const std::string gone = "http://" + kHost + "/status/410 ушла";
     const std::string ok = "http://" + kHost + "/ok хорошая";
@@ -283,6 +336,35 @@ TEST_F(ProgramCheck, ListWritesTheLinesThatAreNotOkOnce) {
     EXPECT_EQ(again.finish(), 2) << again.output();
     EXPECT_EQ(readBytes("dead/Murvik.txt"), gone + "\r\n" + dns + "\r\n");
 }
+
+// A --list that cannot be written is refused before the first request.
+struct RefusedList {
+    const char* name;
+    const char* folder;
+};
+
+class RefusedListFolder : public ServersTest, public testing::WithParamInterface<RefusedList> {};
+
+TEST_P(RefusedListFolder, BeforeAnyLinkIsAsked) {
+    const std::string list = "http://" + kHost + "/slow/100 медленная\r\n";
+    writeBytes("Murvik.txt", list);
+    writeBytes("file.txt", "a file\r\n");
+    std::filesystem::create_directory("full");
+    writeBytes("full/Murvik.txt", "a list\r\n");
+    Program program({"check", "--list", GetParam().folder});
+    EXPECT_EQ(program.finish(), 2) << program.output();
+    EXPECT_EQ(program.output(), "");
+    EXPECT_EQ(slowAsked(), 0);
+    EXPECT_EQ(readBytes("Murvik.txt"), list);
+    EXPECT_EQ(readBytes("full/Murvik.txt"), "a list\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Check, RefusedListFolder,
+                         testing::Values(RefusedList{"the_lists_own_folder", "."},
+                                         RefusedList{"a_folder_with_a_list", "full"},
+                                         RefusedList{"a_file", "file.txt"},
+                                         RefusedList{"below_a_file", "file.txt/dead"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramCheck, EveryLinkOkIsExitStatusZero) {
     writeBytes("Murvik.txt", "http://" + kHost + "/ok\r\nC:\\local.txt\r\n");

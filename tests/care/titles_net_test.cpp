@@ -18,7 +18,14 @@ struct TitleCase {
     std::string path;
     const char* status; // TITLE or NO-TITLE
     const char* text;   // the title proposed (UTF-8), or a part of the reason
+    // A part of the reason under Wine's WinHTTP, where it differs.
+    const char* underWine = nullptr;
 };
+
+// A failure names the case.
+void PrintTo(const TitleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::vector<TitleCase> titleCases() {
     return {
@@ -34,11 +41,18 @@ std::vector<TitleCase> titleCases() {
         {"og_title", "/og", "TITLE", "Только & og:title"},
         {"challenge_page", "/challenge", "NO-TITLE", "a challenge page: Just a moment..."},
         {"gone", "/status/404", "NO-TITLE", "GONE 404"},
-        {"endless_headers", "/endless-headers", "NO-TITLE", "INVALID headers over 64 KiB"},
         {"ten_gigabyte_body", "/huge-body", "NO-TITLE", "no title"},
         {"hundred_megabyte_title", "/huge-title", "NO-TITLE",
          "the title does not end within what was read"},
-        {"gzip_bomb", "/gzip-bomb", "NO-TITLE", "no title"},
+        {"endless_headers", "/endless-headers", "NO-TITLE", "INVALID headers over 64 KiB"},
+        {"one_megabyte_header", "/huge-header", "NO-TITLE", "INVALID headers over 64 KiB"},
+        {"closed_within_the_headers", "/cut-headers", "NO-TITLE", "RESET"},
+        {"malformed_chunk", "/bad-chunk", "NO-TITLE", "RESET"},
+        // Wine's WinHTTP does not undo a content encoding: the bound counts
+        // the compressed bytes, and the reason says so.
+        {"gzip_bomb", "/gzip-bomb", "NO-TITLE", "no title",
+         "no title: the page came compressed (gzip), which this system's web client does not "
+         "undo; 256 KiB of compressed bytes read"},
         {"ten_thousand_redirects", "/chain/0", "NO-TITLE", "LOOP more than 10 redirects"},
     };
 }
@@ -79,18 +93,13 @@ TEST_P(TitleCases, ProposesTheTitleOrSaysWhyNot) {
     ASSERT_TRUE(run_->rows.count(line)) << run_->ran.out << run_->ran.err;
     const ReportRow& row = run_->rows.at(line);
     EXPECT_EQ(row.status, GetParam().status) << row.detail;
-    std::string text = GetParam().text;
-    // Wine's WinHTTP does not undo a content encoding (it asks for none and
-    // hands on the compressed bytes): the bomb comes at the pace the server
-    // compresses it, and the request's time runs out before 256 KiB have
-    // come. Bounded all the same, and the reason says so.
-    if (underWine() && std::string(GetParam().name) == "gzip_bomb")
-        text = "TIMEOUT timed out";
+    const std::string text =
+        underWine() && GetParam().underWine ? GetParam().underWine : GetParam().text;
     if (std::string(GetParam().status) == "TITLE" &&
         std::string(GetParam().name) != "latin2_letters_the_list_lacks")
         EXPECT_EQ(row.detail, text);
     else
-        EXPECT_NE(row.detail.find(text), std::string::npos) << row.detail;
+        EXPECT_NE(row.detail.find(text), std::string::npos) << "the reason: " << row.detail;
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, TitleCases, testing::ValuesIn(titleCases()),
