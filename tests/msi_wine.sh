@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, in a Wine prefix made for the run:
 # installed without a window (msiexec /qn) from an installer of an older
-# version, upgraded, removed, refused on Windows 7 and as a downgrade. After
-# each install the test reads back what the user gets: the files in
-# %LOCALAPPDATA%\Programs\Limvar, the Start menu's "Лимварь.lnk" (its
-# target, arguments and working folder, read from the file by lnkinfo), the
-# registry values, the product registered for this user with its name,
-# version, icon and licence, the user's PATH value with the user's own entry
-# kept, and `limvar --version` in a new console in another folder. A list
+# version over a program unpacked from a zip, upgraded, removed, refused on
+# Windows 7 and as a downgrade. After each install the test reads back what
+# the user gets: the files in %LOCALAPPDATA%\Programs\Limvar, the Start
+# menu's "Лимварь.lnk" (its target, arguments and working folder, read from
+# the file by lnkinfo), the registry values, the product registered for this
+# user with its name, version, icon and licence, the user's PATH value with
+# the user's own entry kept, and `limvar --version` in a new console in
+# another folder. A list
 # in the data folder (%APPDATA%\limvar) with its backup and a dated copy,
 # and one kept in the program's folder as the zip taught, stay as they were
 # through the upgrade and the removal.
@@ -41,6 +42,8 @@ fail() {
   echo "FAIL: $*"
   exit 1
 }
+set -E
+trap 'echo "FAIL: stopped at line $LINENO: $BASH_COMMAND"' ERR
 
 # A fresh prefix on Wine's null display driver, and one server for the run.
 # Debian's Wine says a new prefix is Windows 7, which the installer refuses.
@@ -57,12 +60,30 @@ program=$(winepath -u "$program_win")
 data=$(winepath -u "$roaming_win\\limvar")
 lnk="$(winepath -u "$roaming_win\\Microsoft\\Windows\\Start Menu\\Programs")/Лимварь.lnk"
 
-# The values under a registry key and its subkeys, one "key<TAB>name<TAB>
-# value" a line, strings without their quotes and escapes; fails when the
-# key is missing.
+# The registry keys that the checks read, exported by read_registry all at
+# once (one Wine process rather than one a key) to $work/registry/N.reg.
+keys=('HKCU\Software\Limvar' 'HKCU\Environment')
+for hive in HKCU HKLM; do
+  keys+=("$hive\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+    "$hive\Software\Microsoft\Installer\Products" "$hive\Software\Classes\Installer\Products")
+done
+read_registry() {
+  local i line=""
+  rm -rf "$work/registry"
+  mkdir "$work/registry"
+  # No quotes: Wine would hand them to cmd escaped, which cmd does not read.
+  for i in "${!keys[@]}"; do line+="reg export ${keys[i]} $i.reg /y >nul 2>nul & "; done
+  (cd "$work/registry" && wine cmd /c "$line" >/dev/null 2>&1) || true
+}
+# The values under one of those keys and its subkeys as read_registry found
+# them, one "key<TAB>name<TAB>value" a line, strings without their quotes
+# and escapes; fails when the key was missing.
 reg_values() {
-  wine reg export "$1" "$work/export.reg" /y >/dev/null 2>&1 || return 1
-  iconv -f UTF-16 -t UTF-8 "$work/export.reg" | tr -d '\r' | awk '
+  local i
+  for i in "${!keys[@]}"; do [ "${keys[i]}" = "$1" ] && break; done
+  [ "${keys[i]}" = "$1" ] || fail "the test reads no key $1"
+  [ -f "$work/registry/$i.reg" ] || return 1
+  iconv -f UTF-16 -t UTF-8 "$work/registry/$i.reg" | tr -d '\r' | awk '
     /^\[/ { key = substr($0, 2, length($0) - 2); next }
     /^"/ { i = index($0, "\"="); print key "\t" substr($0, 2, i - 2) "\t" substr($0, i + 2) }' |
     sed -e 's/\t"\(.*\)"$/\t\1/' -e 's/\\\\/\\/g'
@@ -95,6 +116,7 @@ msiexec_qn() { wine msiexec "$1" "$(winepath -w "$2")" /qn; }
 # What an install of version $1 leaves.
 check_installed() {
   local v=$1 f
+  read_registry
   for f in limvar.exe limvar.com; do
     cmp -s "$build/$f" "$program/$f" || fail "$v: $program/$f is not the program built"
   done
@@ -165,6 +187,7 @@ check_installed "$version"
 echo "ok: upgraded to $version, the lists kept"
 
 msiexec_qn /x "$msi" || fail "the removal failed"
+read_registry
 [ "$(ls -A "$program")" = Murvik.txt ] || fail "the program's folder still holds: $(ls -A "$program")"
 [ ! -e "$lnk" ] || fail "the shortcut stays"
 ! reg_values 'HKCU\Software\Limvar' >/dev/null || fail "HKCU\\Software\\Limvar stays"
@@ -178,6 +201,7 @@ echo "ok: removed, the lists kept"
 wine reg add 'HKCU\Software\Wine' /v Version /d win7 /f >/dev/null
 if msiexec_qn /i "$msi" 2>/dev/null; then fail "$version went in on Windows 7"; fi
 [ "$(ls -A "$program")" = Murvik.txt ] || fail "on Windows 7 the program's folder got: $(ls -A "$program")"
+read_registry
 [ ! -e "$lnk" ] && [ -z "$(apps_entries)" ] || fail "on Windows 7 the installer left its shortcut or entry"
 wine reg add 'HKCU\Software\Wine' /v Version /d win10 /f >/dev/null
 echo "ok: refused on Windows 7"
