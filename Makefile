@@ -101,9 +101,10 @@ windows-msi: windows
 	cmake --build $(WINDOWS_FACE_BUILD) -j $(JOBS) --target limvar_msi
 
 # The installer under Wine in a prefix of its own (tests/msi_wine.sh):
-# installed from an older installer, read back, upgraded, removed.
+# installed from an older installer, read back, upgraded, removed, replaced
+# by another build of itself.
 test-windows-msi: windows-msi
-	cmake --build $(WINDOWS_FACE_BUILD) -j $(JOBS) --target limvar_msi_older
+	cmake --build $(WINDOWS_FACE_BUILD) -j $(JOBS) --target limvar_msi_older limvar_msi_again
 	cd $(WINDOWS_FACE_BUILD) && ctest --output-on-failure -R '^msi_wine$$'
 
 # Everything: the program, the tests and the benchmarks.

@@ -2,22 +2,24 @@
 # The Windows installer under Wine, in a Wine prefix made for the run:
 # installed without a window (msiexec /qn) from an installer of an older
 # version over a program unpacked from a zip, upgraded, removed, refused on
-# Windows 7 and as a downgrade. After each install the test reads back what
-# the user gets: the files in %LOCALAPPDATA%\Programs\Limvar, the Start
-# menu's "Лимварь.lnk" (its target, arguments and working folder, read from
-# the file by lnkinfo), the registry values, the product registered for this
-# user with its name, version, icon and licence, the user's PATH value with
-# the user's own entry kept, and `limvar --version` in a new console in
-# another folder. A list
-# in the data folder (%APPDATA%\limvar) with its backup and a dated copy,
-# and one kept in the program's folder as the zip taught, stay as they were
+# Windows 7 and as a downgrade, replaced by another build of itself. After
+# each install the test reads back what the user gets: the files in
+# %LOCALAPPDATA%\Programs\Limvar, the Start menu's "Лимварь.lnk" (its
+# target, arguments and working folder, read from the file by lnkinfo), the
+# registry values, the product registered for this user with its name,
+# version, icon and licence, the user's PATH value with the user's own entry
+# kept, and `limvar --version` in a new console in another folder. A list in
+# the data folder (%APPDATA%\limvar) with its backup and a dated copy, and
+# one kept in the program's folder as the zip taught, stay as they were
 # through the upgrade and the removal.
 #
 # Run by root, it runs in a network namespace of its own with only loopback,
 # and as the unprivileged user limvar-ci, as tests/wine_ctest.sh does.
-#   msi_wine.sh MSI VERSION OLDER_MSI OLDER_VERSION BUILD_DIR SOURCE_DIR
+#   msi_wine.sh MSI VERSION OLDER_MSI OLDER_VERSION AGAIN_MSI BUILD_DIR SOURCE_DIR
+# (AGAIN_MSI: another build of MSI.)
 set -euo pipefail
-set -- "$(realpath "$1")" "$2" "$(realpath "$3")" "$4" "$(realpath "$5")" "$(realpath "$6")"
+set -- "$(realpath "$1")" "$2" "$(realpath "$3")" "$4" "$(realpath "$5")" "$(realpath "$6")" \
+  "$(realpath "$7")"
 if [ "$(id -u)" = 0 ] && [ -z "${LIMVAR_OWN_NETWORK:-}" ] && unshare --net true 2>/dev/null; then
   exec env LIMVAR_OWN_NETWORK=1 unshare --net sh -c 'ip link set lo up && exec "$@"' sh "$0" "$@"
 fi
@@ -25,7 +27,7 @@ if [ "$(id -u)" = 0 ]; then
   id -u limvar-ci >/dev/null 2>&1 || useradd -m limvar-ci
   exec runuser -u limvar-ci -- "$0" "$@"
 fi
-msi=$1 version=$2 older_msi=$3 older_version=$4 build=$5 source=$6
+msi=$1 version=$2 older_msi=$3 older_version=$4 again_msi=$5 build=$6 source=$7
 started=$SECONDS
 
 work=$(mktemp -d)
@@ -217,9 +219,14 @@ if msiexec_qn /i "$older_msi" 2>/dev/null; then fail "$older_version went in ove
 check_installed "$version"
 echo "ok: $older_version refused over $version"
 
+# Another build of the same version replaces this one: one product stays.
+msiexec_qn /i "$again_msi" || fail "the install of another build of $version failed"
+check_installed "$version"
+echo "ok: another build of $version replaced it"
+
 # Without a list in it, the program's folder goes with the program.
 rm "$program/Murvik.txt"
-msiexec_qn /x "$msi" || fail "the second removal failed"
+msiexec_qn /x "$again_msi" || fail "the second removal failed"
 [ ! -e "$program" ] || fail "the empty program folder stays"
 echo "ok: removed with its folder"
 echo "PASS ($((SECONDS - started)) s)"
