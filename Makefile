@@ -25,11 +25,12 @@ DEB_PACKAGES = dpkg-dev file lintian
 RUN_DIR ?= $(HOME)/limvar
 
 .PHONY: deps deps-test deps-deb deps-windows build run test deb test-windows windows windows-e2e \
-        windows-bench windows-zip bench check-asan fuzz format check-format clean
+        windows-bench windows-zip windows-msi test-windows-msi bench check-asan fuzz format check-format \
+        clean
 
 # The cross build for Windows and Wine to run its tests.
 WINDOWS_PACKAGES = cmake make ccache libcli11-dev nlohmann-json3-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
-                   googletest zip librsvg2-bin icoutils fonts-wine
+                   googletest zip librsvg2-bin icoutils fonts-wine msitools wixl liblnk-utils
 WINDOWS_BUILD ?= build-win
 # The Wine prefix of the end-to-end test, beside the tree: tests/wine_ctest.sh
 # hands the tree to an unprivileged user, and Wine runs only in a prefix
@@ -93,6 +94,18 @@ windows-zip: windows
 	cd $(WINDOWS_FACE_BUILD) && zip -j -X $(WINDOWS_ZIP) limvar.exe limvar.com $(CURDIR)/README.md \
 	  $(wildcard $(CURDIR)/LICENSE $(CURDIR)/LICENSE.* $(CURDIR)/COPYING)
 	@echo $(WINDOWS_FACE_BUILD)/$(WINDOWS_ZIP)
+
+# The per-user installer, $(WINDOWS_FACE_BUILD)/limvar-<version>-win64.msi
+# (packaging/msi/, by wixl): docs/packaging.md.
+windows-msi: windows
+	cmake --build $(WINDOWS_FACE_BUILD) -j $(JOBS) --target limvar_msi
+
+# The installer under Wine in a prefix of its own (tests/msi_wine.sh):
+# installed from an older installer, read back, upgraded, removed, replaced
+# by another build of itself.
+test-windows-msi: windows-msi
+	cmake --build $(WINDOWS_FACE_BUILD) -j $(JOBS) --target limvar_msi_older limvar_msi_again
+	cd $(WINDOWS_FACE_BUILD) && ctest --output-on-failure -R '^msi_wine$$'
 
 # Everything: the program, the tests and the benchmarks.
 build: deps-test

@@ -51,6 +51,7 @@ wineserver -p
 trap 'wineserver -k || true' EXIT
 wine cmd /c exit
 
-# The program in a real X server is `make windows-e2e`'s test.
+# The program in a real X server is `make windows-e2e`'s test, the
+# installer `make test-windows-msi`'s.
 cd "$build"
-ctest --output-on-failure -j "$jobs" -E '^e2e_win32$' "$@"
+ctest --output-on-failure -j "$jobs" -E '^(e2e_win32|msi_wine)$' "$@"
