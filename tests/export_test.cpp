@@ -175,6 +175,20 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ExportOntoNoFile,
                          });
 #endif
 
+#ifdef _WIN32
+// The devices every folder has on Windows.
+TEST(ExportOntoADevice, IsRefusedInOneLine) {
+    TempDir dir;
+    writeBytes("Murvik.txt", cp1251Lines({"http://a.example Пример"}));
+    for (const char* device : {"NUL", "CON", "COM1"}) {
+        const CliRun run = runCli({"export", "-o", device});
+        EXPECT_EQ(run.status, 2) << device;
+        expectOneLine(run.err, " is a folder, device, FIFO or socket, no file: nothing written");
+    }
+    EXPECT_EQ(folderEntries(), (std::set<std::string>{"Murvik.txt"}));
+}
+#endif
+
 // Every byte a line can hold (all but CR, which ends it, and Ctrl-Z, which
 // ends what is readable), in the address and in the description, lines
 // that begin with spaces or an LF, end in a space, have no address a

@@ -48,9 +48,12 @@ std::optional<FileId> fileIdAt(const std::string& name) {
                   (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
-// A device ("NUL", "COM1") or a pipe is no file on disk; a folder is one
-// that is no file, unless it is a link to one.
+// A device ("NUL", "COM1", any name in the device namespace "\\.\") or a
+// pipe is no file on disk; a folder is one that is no file, unless it is a
+// link to one.
 bool copyMayReplace(const std::string& name) {
+    if (name.starts_with("\\\\.\\") || name.starts_with("//./"))
+        return false;
     const FileHandle entry = openToLookAt(name, false);
     if (!entry.isOpen())
         return true;
