@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include "cli/standard_output.h"
 #include "cli/start_options.h"
 #include "cli/subcommand.h"
 #include "links/codepage.h"
@@ -77,19 +78,29 @@ std::optional<int> runSubcommand(const std::vector<std::string>& words, Console&
 
 WindowStart startFromCommandLine(int argc, char** argv) {
     const std::vector<std::string> words = commandLineWords(argc, argv);
-    Console console{std::cout, std::cerr, outputIsTerminal()};
-    if (const std::optional<int> status = runSubcommand(words, console)) {
-        std::cout.flush();
-        return {std::cout ? *status : kExitError, {}};
-    }
+    // Everything the program prints before a window goes out here, and
+    // this is where a failed write is told.
+    StandardOutput buffer;
+    std::ostream out(&buffer);
+    const auto written = [&](int status) -> WindowStart {
+        out.flush();
+        if (const std::optional<std::string> failure = buffer.failure()) {
+            std::cerr << "limvar: standard output could not be written: " << *failure << '\n';
+            return {kExitError, {}};
+        }
+        return {status, {}};
+    };
+    Console console{out, std::cerr, outputIsTerminal()};
+    if (const std::optional<int> status = runSubcommand(words, console))
+        return written(*status);
     const StartOptions options = startOptions(words);
     switch (options.action) {
     case StartAction::Help:
-        std::cout << helpText() << std::flush;
-        return {std::cout ? kExitDone : kExitNothing, {}};
+        out << helpText();
+        return written(kExitDone);
     case StartAction::Version:
-        std::cout << versionText() << std::flush;
-        return {std::cout ? kExitDone : kExitNothing, {}};
+        out << versionText();
+        return written(kExitDone);
     case StartAction::UnknownOption:
         std::cerr << unknownOptionText(options.unknown);
         return {kExitError, {}};

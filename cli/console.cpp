@@ -5,7 +5,7 @@
 namespace limvar {
 
 std::string outputLine(std::string_view line, bool terminal) {
-    if (!terminal)
+    if (!terminal && line.find('\n') == std::string_view::npos)
         return cp1251ToUtf8(line);
     std::string text;
     text.reserve(line.size() + line.size() / 2);
@@ -13,7 +13,8 @@ std::string outputLine(std::string_view line, bool terminal) {
     for (std::size_t i = 0; i <= line.size(); ++i) {
         const bool end = i == line.size();
         const unsigned char c = end ? 0 : static_cast<unsigned char>(line[i]);
-        if (!end && !((c < 0x20 && c != '\t') || c == 0x7F || c == 0x98))
+        const bool control = (c < 0x20 && c != '\t') || c == 0x7F || c == 0x98;
+        if (!end && !(c == '\n' || (terminal && control)))
             continue;
         text += cp1251ToUtf8(line.substr(from, i - from));
         if (!end)

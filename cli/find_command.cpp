@@ -12,8 +12,8 @@ namespace limvar {
 SubcommandRun setUpFind(CLI::App& app) {
     app.description("Prints the lines of Murvik.txt that hold TEXT, whatever the letter case "
                     "(Latin and Cyrillic), as the window's filter finds them: a \"*\" matches "
-                    "only a \"*\", and the search stops after 50,001 lines. Exit status 1 when "
-                    "no line holds TEXT or when it stopped.");
+                    "only a \"*\", and the search stops after 50,001 lines. They print as list "
+                    "prints them. Exit status 1 when no line holds TEXT or when it stopped.");
     auto text = std::make_shared<std::string>();
     app.add_option("TEXT", *text, "the text to look for")->required();
     return [text](Console& console) {

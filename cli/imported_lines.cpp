@@ -46,11 +46,18 @@ ImportedLines::~ImportedLines() {
 }
 
 void ImportedLines::add(const Bookmark& b) {
-    batch_.bytes += b.address;
-    batch_.sizes.push_back(b.address.size());
-    const std::size_t before = batch_.bytes.size();
-    appendDescription(batch_.bytes, b);
-    batch_.sizes.push_back(batch_.bytes.size() - before);
+    batch_.asIs.push_back(b.line.has_value());
+    if (b.line) {
+        batch_.bytes += *b.line;
+        batch_.sizes.push_back(b.line->size());
+        batch_.sizes.push_back(0);
+    } else {
+        batch_.bytes += b.address;
+        batch_.sizes.push_back(b.address.size());
+        const std::size_t before = batch_.bytes.size();
+        appendDescription(batch_.bytes, b);
+        batch_.sizes.push_back(batch_.bytes.size() - before);
+    }
     if (batch_.bytes.size() >= kBatchBytes)
         hand(std::exchange(batch_, Batch{}));
 }
@@ -112,7 +119,10 @@ void ImportedLines::makeLines(const Batch& batch) {
             texts_.emplace_back();
             texts_.back().reserve(kTextBytes + (std::size_t{64} << 10));
         }
-        appendLineFromText(texts_.back(), address, description, changed_);
+        if (batch.asIs[i / 2])
+            texts_.back() += address;
+        else
+            appendLineFromText(texts_.back(), address, description, changed_);
         texts_.back() += "\r\n";
     }
 }

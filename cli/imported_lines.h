@@ -33,9 +33,10 @@ public:
     void finish();
 
     // After finish: the lines, each followed by CR LF, in texts of about a
-    // megabyte. No line holds a CR, an LF or a Ctrl-Z, and none is empty (a
+    // megabyte. No line holds a CR or a Ctrl-Z, and none is empty (a
     // bookmark without an address is skipped), so they are the lines of
-    // these texts.
+    // these texts by the list's line rules (a bare LF in a line of this
+    // program's own export is part of that line).
     const std::vector<std::string>& texts() const { return texts_; }
     // After finish: the characters changed, as lineFromText counts them.
     const TextLine& changed() const { return changed_; }
@@ -46,6 +47,9 @@ private:
     struct Batch {
         std::string bytes;
         std::vector<std::size_t> sizes; // address, description, address, ...
+        // Of each bookmark: its bytes are its list line (Bookmark::line)
+        // instead of an address, and its description is empty.
+        std::vector<bool> asIs;
     };
 
     // Hands the batch to the thread, waiting while it has enough to do.

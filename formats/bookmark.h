@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +14,9 @@ struct Bookmark {
     std::string title;
     std::string folder; // the folders it stands in, outermost first, "/" between
     std::string note;   // a description of its own (the <DD> text)
+    // Of a bookmark file this program exported: the list line it was made
+    // of (Windows-1251), which an import takes as it is.
+    std::optional<std::string> line;
 };
 
 // What a reader passed over.

@@ -62,7 +62,7 @@ void readBookmarkSource(const std::string& path, const std::function<void(const 
             if (isSkippedAddress(address))
                 ++counts.skipped;
             else
-                found(Bookmark{address, stem, {}, {}});
+                found(Bookmark{address, stem, {}, {}, {}});
         } else if (looksLikeChromiumFile(data)) {
             readChromiumFile(data, found, counts);
         } else if (looksLikeNetscapeFile(data)) {

@@ -79,7 +79,7 @@ void readChromiumFile(std::string_view data, const std::function<void(const Book
                     name.size() > kMaxFieldBytes)
                     ++counts.skipped;
                 else
-                    found(Bookmark{url, name, folder, {}});
+                    found(Bookmark{url, name, folder, {}, {}});
                 continue;
             }
             const auto children = node->find("children");

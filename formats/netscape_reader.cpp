@@ -1,6 +1,7 @@
 #include "formats/netscape_reader.h"
 
 #include "formats/html_entities.h"
+#include "formats/netscape_writer.h"
 #include "links/codepage.h"
 
 #include <algorithm>
@@ -165,6 +166,8 @@ struct Tag {
     std::string name;      // in small letters, "/" first for a closing tag
     std::string_view href; // as written, entities not yet decoded
     std::size_t end = 0;   // after the ">"
+    // This program's line attribute, as written.
+    std::optional<std::string_view> line;
 };
 
 class Reader {
@@ -281,6 +284,10 @@ private:
             if (startsWithNoCase(attr, "href") && attr.size() == 4) {
                 checkField(value.size(), lt);
                 tag.href = value;
+            } else if (startsWithNoCase(attr, kLineAttribute) &&
+                       attr.size() == kLineAttribute.size()) {
+                checkField(value.size(), lt);
+                tag.line = value;
             }
         }
         tag.end = i + 1;
@@ -338,7 +345,8 @@ private:
             // Into the strings of the bookmark before, whose room is reused.
             bookmark_.address.clear();
             appendDecodedEntities(bookmark_.address, tag.href);
-            if (isSkippedAddress(bookmark_.address)) {
+            line_ = tag.line;
+            if (isSkippedAddress(bookmark_.address) && !line_) {
                 ++counts_.skipped;
             } else {
                 bookmark_.title.clear();
@@ -386,8 +394,16 @@ private:
             appendDecodedEntities(bookmark_.note, trimmed(note_));
         inNote_ = false;
         note_.clear();
-        if (pending_)
-            found_(bookmark_);
+        if (pending_) {
+            // A bookmark of this program's own file comes back as its line.
+            bookmark_.line.reset();
+            if (line_)
+                bookmark_.line = exportedLine(bookmark_, decodeEntities(*line_));
+            if (bookmark_.line || !isSkippedAddress(bookmark_.address))
+                found_(bookmark_);
+            else
+                ++counts_.skipped;
+        }
         pending_ = false;
     }
 
@@ -414,6 +430,8 @@ private:
     bool pending_ = false; // bookmark_ is read and not yet handed on
     bool inNote_ = false;
     std::string note_;
+    // bookmark_'s line attribute.
+    std::optional<std::string_view> line_;
 };
 
 // The charset its META line names, in small letters; empty without one.

@@ -21,8 +21,10 @@ bool looksLikeNetscapeFile(std::string_view data);
 // are fine, a title left open (an `<A>` or `<H3>` without its closing tag)
 // ends at the next `<DT>`, `<DD>`, `<A>`, `<H3>`, `<DL>` or `</DL>`, attributes other than HREF
 // (ADD_DATE in seconds, milliseconds or microseconds, ICON, TAGS, FOLDED, ...) are passed over,
-// entities are decoded, and a "<" that opens no known tag is text. Throws FormatError for a NUL
-// byte, broken UTF-8, a tag left open at the end, or more than the limits of formats/bookmark.h.
+// entities are decoded, and a "<" that opens no known tag is text. A bookmark of this program's
+// own export that is as it was written comes with its list line (see exportedLine in
+// formats/netscape_writer.h), even one without an address. Throws FormatError for a NUL byte,
+// broken UTF-8, a tag left open at the end, or more than the limits of formats/bookmark.h.
 void readNetscapeFile(std::string_view data, const std::function<void(const Bookmark&)>& found,
                       ReadCounts& counts);
 

@@ -106,7 +106,7 @@ void readLine(std::string_view line, const std::function<void(const Bookmark&)>&
     for (const Found& f : all) {
         const std::string_view title = f.title.empty() && f.markupBegin == f.begin ? text : f.title;
         found(Bookmark{
-            std::string(line.substr(f.begin, f.end - f.begin)), std::string(title), {}, {}});
+            std::string(line.substr(f.begin, f.end - f.begin)), std::string(title), {}, {}, {}});
     }
 }
 

@@ -71,7 +71,7 @@ void walk(const fs::path& folder, const std::string& below, std::size_t depth,
             if (isSkippedAddress(address))
                 ++counts.skipped;
             else
-                found(Bookmark{address, fsUtf8(e.path().stem()), below, {}});
+                found(Bookmark{address, fsUtf8(e.path().stem()), below, {}, {}});
         }
     }
 }

@@ -182,6 +182,26 @@ TEST(OutputLine, ATerminalNeverGetsALinesControlBytes) {
                                                "А");
 }
 
+// A bare LF inside a line, which the list file allows, is drawn as the
+// window draws it: one line of the list is one line of output, for a
+// terminal or not.
+TEST_F(Cli, ALineWithALineBreakInsideIsOneLineOfOutput) {
+    writeBytes("Murvik.txt", "\nhttp://a.example one\ntwo\n\r\nhttp://b.example\r\n");
+    const std::string shown = "\xEF\xBF\xBDhttp://a.example one\xEF\xBF\xBDtwo\xEF\xBF\xBD\n";
+    for (const bool terminal : {false, true}) {
+        EXPECT_EQ(runCli({"list"}, terminal).out, shown + "http://b.example\n") << terminal;
+        EXPECT_EQ(runCli({"find", "two"}, terminal).out, shown) << terminal;
+        EXPECT_EQ(runCli({"export", "--text"}, terminal).out, shown + "http://b.example\n")
+            << terminal;
+    }
+    const CliRun toFile = runCli({"export", "--text", "-o", "phone.txt"});
+    EXPECT_EQ(toFile.status, 0) << toFile.err;
+    EXPECT_TRUE(toFile.out.ends_with(
+        "phone.txt; 1 line with a line break inside, written as \xEF\xBF\xBD\n"))
+        << toFile.out;
+    EXPECT_EQ(readBytes("phone.txt"), shown + "http://b.example\n");
+}
+
 } // namespace
 
 #ifndef _WIN32

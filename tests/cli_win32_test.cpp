@@ -42,9 +42,10 @@ TEST(CmdCommandLine, ImportExportAndMergeWork) {
                            "https://lenta.ru/?a=1&b=2 Лента [Панель закладок/Новости]",
                            "https://example.org/ Example №1 "}));
     EXPECT_EQ(runInCmd("export -o out.html").status, 0u);
-    EXPECT_NE(
-        readBytes("out.html").find("<DT><A HREF=\"https://ya.ru/\">Яндекс [Панель закладок]</A>"),
-        std::string::npos);
+    EXPECT_NE(readBytes("out.html")
+                  .find("<DT><A HREF=\"https://ya.ru/\" DATA-LIMVAR-LINE=\"https://ya.ru/ "
+                        "Яндекс [Панель закладок]\">Яндекс [Панель закладок]</A>"),
+              std::string::npos);
     writeBytes("other.txt", cp1251Lines({"https://ya.ru/ Яндекс [Панель закладок]", "x y"}));
     const CmdRun merged = runInCmd("merge other.txt");
     EXPECT_EQ(merged.status, 0u) << merged.output;

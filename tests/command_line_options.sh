@@ -2,7 +2,7 @@
 # The built program's "--help", "--version" and subcommands with no display
 # at all, in an empty folder: each prints, exits 0, and leaves the folder
 # empty; an unknown option and the window without a display each say so in
-# one line and exit 2.
+# one line and exit 2, as does whatever prints to a full standard output.
 set -euo pipefail
 program=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
@@ -33,6 +33,16 @@ one_line_and_2() {
     grep -qF -- "$expected" <<<"$err" || { echo "FAIL: $* said: $err"; exit 1; }
 }
 one_line_and_2 "unknown option --foo (see limvar --help)" --foo
+# Standard output on a full device: whatever prints there says why in one
+# line and exits 2.
+for words in "--help" "--version" "count" "export --help"; do
+    status=0
+    # shellcheck disable=SC2086
+    err=$(run $words 2>&1 >/dev/full) || status=$?
+    [ "$status" = 2 ] || { echo "FAIL: $words >/dev/full exited $status"; exit 1; }
+    [ "$err" = "limvar: standard output could not be written: I/O error 112 (No space left on device)" ] ||
+        { echo "FAIL: $words >/dev/full said: $err"; exit 1; }
+done
 one_line_and_2 "no display" /1
 one_line_and_2 "(see limvar list --help)" list --bar
 

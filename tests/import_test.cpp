@@ -321,7 +321,9 @@ TEST(ExportImport, GivesBackTheSameListByteForByte) {
     EXPECT_TRUE(html.starts_with("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"));
     EXPECT_NE(html.find("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">"),
               std::string::npos);
-    EXPECT_NE(html.find("<DT><A HREF=\"http://пример.рф/путь с пробелом\">все"), std::string::npos);
+    EXPECT_NE(html.find("<DT><A HREF=\"http://пример.рф/путь с пробелом\" "
+                        "DATA-LIMVAR-LINE=\"http://пример.рф/путь*с*пробелом все"),
+              std::string::npos);
     EXPECT_EQ(html.find("ADD_DATE"), std::string::npos);
 }
 

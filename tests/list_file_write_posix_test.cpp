@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -29,7 +30,9 @@
 #include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <tuple>
@@ -302,6 +305,52 @@ TEST(Copies, ACopyIsByteForByteAndTakesTheListFilesPermissions) {
     stat("31459.txt", &st);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
+
+// A FIFO, a socket or (as root) a device node of its own here for the
+// device of /dev/full where a copy or a backup goes: it is not replaced,
+// the copy fails as access denied, and nothing is left beside it.
+class CopyOntoNoFile : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CopyOntoNoFile, LeavesItAsItIsAndFails) {
+    TempDir dir;
+    writeBytes("Murvik.txt", "a\r\n");
+    const std::string kind = GetParam();
+    if (kind == "fifo") {
+        ASSERT_EQ(mkfifo("Murvik.bak", 0600), 0);
+    } else if (kind == "socket") {
+        const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, "Murvik.bak");
+        ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        close(s);
+    } else {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "only root makes device nodes";
+        struct stat full {};
+        ASSERT_EQ(stat("/dev/full", &full), 0);
+        ASSERT_EQ(mknod("Murvik.bak", S_IFCHR | 0600, full.st_rdev), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(lstat("Murvik.bak", &before), 0);
+    // As "Сделать BAK" copies, and as a delete makes its backup.
+    EXPECT_EQ(ioCodeOf([] { copyListFile(kBackupFileName); }), kAccessDenied);
+    EXPECT_EQ(ioCodeOf([] {
+                  ExclusiveFile list(listFilePath(), ExclusiveFile::IfMissing::Fail);
+                  writeListBackup(kBackupFileName, list);
+              }),
+              kAccessDenied);
+    struct stat after {};
+    ASSERT_EQ(lstat("Murvik.bak", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", "Murvik.bak"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CopyOntoNoFile, ::testing::Values("fifo", "socket", "device"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 
 TEST(Locking, AWriterThatWaitedWritesToTheFileThatStandsThereNow) {
     TempDir dir;

@@ -124,14 +124,14 @@ bool replaceFileAtomically(const std::string& name, std::span<const FilePiece> c
 // not followed: a link there is replaced by the copy and what it points to
 // is left alone, whatever it is. A regular file there keeps its owner, group
 // and mode, and one its owner may not write (no write bit for the owner) is
-// not replaced; a folder there stays. A new copy takes the mode of
-// permissionsFrom, writable by its owner: the program makes no copy it would
-// then refuse to replace.
+// not replaced; a folder, a device, a FIFO or a socket there stays. A new
+// copy takes the mode of permissionsFrom, writable by its owner: the program
+// makes no copy it would then refuse to replace.
 void writeCopyAtomically(const std::string& destination, std::span<const FilePiece> content,
                          const std::string& permissionsFrom) {
     struct stat existing;
     const bool standing = lstat(destination.c_str(), &existing) == 0;
-    if (standing && S_ISDIR(existing.st_mode))
+    if (standing && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode))
         throw IoError(kAccessDenied);
     if (standing && S_ISREG(existing.st_mode) && !(existing.st_mode & S_IWUSR))
         throw IoError(kAccessDenied);
@@ -157,7 +157,8 @@ bool copyWouldLookLike(const struct stat& held, const std::string& destination) 
         return (existing.st_mode & S_IWUSR) && existing.st_uid == held.st_uid &&
                existing.st_gid == held.st_gid &&
                (existing.st_mode & 07777) == (held.st_mode & 07777);
-    if (standing && S_ISDIR(existing.st_mode))
+    // A folder, a device, a FIFO or a socket: no copy replaces it.
+    if (standing && !S_ISLNK(existing.st_mode))
         return false;
     // A new copy: this process's, with the file's mode and its owner's write
     // bit.

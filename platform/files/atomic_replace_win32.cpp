@@ -84,6 +84,8 @@ bool replaceFileAtomically(const std::string& name, std::span<const FilePiece> c
 // points to (a file, a folder, nothing) is never touched.
 void writeCopyAtomically(const std::string& destination, std::span<const FilePiece> content,
                          const std::string& permissionsFrom) {
+    if (!copyMayReplace(destination))
+        throw IoError(kAccessDenied);
     const std::wstring target = widen(destination);
     const DWORD attrs = GetFileAttributesW(target.c_str());
     const bool link = attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_REPARSE_POINT);

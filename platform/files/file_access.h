@@ -27,6 +27,23 @@ EntryKind entryKind(const std::string& name);
 // On Windows the file system does this and the name comes back as given.
 std::string resolveName(const std::string& name);
 
+// Which file stands at a name: its device (volume) and its number there.
+struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+// The file (or folder) at this name, links followed; none when nothing
+// stands there or the system cannot tell.
+std::optional<FileId> fileIdAt(const std::string& name);
+
+// Whether a copy may take this name (see writeCopyAtomically): nothing
+// stands there, a regular file, or a symbolic link, which the copy replaces
+// without following it. A folder, a device, a FIFO or a socket is never
+// replaced.
+bool copyMayReplace(const std::string& name);
+
 // Creates an empty file (fails when anything stands at the name).
 void createEmptyFile(const std::string& name);
 
@@ -153,7 +170,8 @@ inline bool replaceFileAtomically(const std::string& name, std::string_view cont
 // Gives destination this content as a copy of permissionsFrom, replacing it
 // atomically as above, but at destination's own name: a symbolic link there
 // is replaced by the copy, never followed. A regular file there that its
-// owner may not write is not replaced (error 5).
+// owner may not write is not replaced (error 5), nor is anything that
+// copyMayReplace refuses.
 void writeCopyAtomically(const std::string& destination, std::span<const FilePiece> content,
                          const std::string& permissionsFrom);
 inline void writeCopyAtomically(const std::string& destination, std::string_view content,

@@ -39,6 +39,18 @@ EntryKind entryKind(const std::string& name) {
     return EntryKind::Other;
 }
 
+std::optional<FileId> fileIdAt(const std::string& name) {
+    struct stat st;
+    if (stat(name.c_str(), &st) != 0)
+        return std::nullopt;
+    return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool copyMayReplace(const std::string& name) {
+    struct stat st;
+    return lstat(name.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
+}
+
 std::string resolveName(const std::string& name) {
     if (entryKind(name) != EntryKind::Missing || name.find('/') != std::string::npos)
         return name;

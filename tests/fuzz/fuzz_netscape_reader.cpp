@@ -1,6 +1,7 @@
 // The bookmark file reader on any bytes: it ends, with bookmarks or a
 // FormatError, and every line made of what it found is a list line (no CR,
-// no LF, no Ctrl-Z; the address has no space).
+// no LF, no Ctrl-Z; the address has no space), as is the line a bookmark of
+// this program's own export carries (no CR, no Ctrl-Z, not empty).
 #include "formats/netscape_reader.h"
 #include "links/line_from_text.h"
 
@@ -21,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     std::abort();
                 const std::size_t space = line.find(' ');
                 if (line.substr(0, space).empty() && !b.address.empty())
+                    std::abort();
+                // A line of this program's own export is one the list can hold.
+                if (b.line &&
+                    (b.line->empty() || b.line->find_first_of("\r\x1A") != std::string::npos))
                     std::abort();
             },
             counts);

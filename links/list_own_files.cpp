@@ -1,0 +1,104 @@
+#include "links/list_own_files.h"
+
+#include "links/list_copies.h"
+#include "links/list_file.h"
+#include "platform/files/file_access.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace limvar {
+
+namespace {
+
+std::string lowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+// The file a name in the list's folder stands for, by the name alone.
+std::optional<ListOwnFile> ownFileNamed(std::string name) {
+#ifdef _WIN32
+    // Windows reads "Murvik.txt." and "Murvik.txt " as Murvik.txt, and
+    // "Murvik.txt:x" as a stream of it.
+    name = name.substr(0, name.find(':'));
+    while (!name.empty() && (name.back() == '.' || name.back() == ' '))
+        name.pop_back();
+#endif
+    name = lowerAscii(name);
+    if (name == lowerAscii(kListFileName))
+        return ListOwnFile::List;
+    if (name == lowerAscii(kBackupFileName))
+        return ListOwnFile::Backup;
+    if (name.size() <= 4 || !name.ends_with(".txt"))
+        return std::nullopt;
+    const std::string_view stem = std::string_view(name).substr(0, name.size() - 4);
+    if (std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return ListOwnFile::DatedCopy;
+    return std::nullopt;
+}
+
+// The names of the current folder that are the list's files: the list's
+// and the backup's, and those of its entries as far as it can be listed (a
+// folder may be entered but not read).
+std::vector<std::string> ownFileNames() {
+    std::vector<std::string> names = {listFilePath(), resolveName(kBackupFileName)};
+    std::error_code error;
+    const std::filesystem::directory_iterator end;
+    for (std::filesystem::directory_iterator entry(".", error); !error && entry != end;
+         entry.increment(error)) {
+#ifdef _WIN32
+        const std::u8string utf8 = entry->path().filename().u8string();
+        std::string name(utf8.begin(), utf8.end());
+#else
+        std::string name = entry->path().filename().string();
+#endif
+        if (ownFileNamed(name))
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
+} // namespace
+
+std::optional<ListOwnFile> listOwnFileAt(const std::string& name) {
+#ifdef _WIN32
+    const std::size_t slash = name.find_last_of("\\/");
+#else
+    const std::size_t slash = name.find_last_of('/');
+#endif
+    const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+    const std::optional<ListOwnFile> byName =
+        ownFileNamed(slash == std::string::npos ? name : name.substr(slash + 1));
+    const std::optional<FileId> here = fileIdAt(".");
+    if (byName && here && fileIdAt(folder) == here)
+        return byName;
+    const std::optional<FileId> file = fileIdAt(name);
+    if (!file)
+        return std::nullopt;
+    for (const std::string& ownName : ownFileNames())
+        if (const std::optional<ListOwnFile> own = ownFileNamed(ownName);
+            own && fileIdAt(ownName) == file)
+            return own;
+    return std::nullopt;
+}
+
+const char* listOwnFileWords(ListOwnFile file) {
+    switch (file) {
+    case ListOwnFile::List:
+        return "the list";
+    case ListOwnFile::Backup:
+        return "the list's backup";
+    case ListOwnFile::DatedCopy:
+        break;
+    }
+    return "a dated copy of the list";
+}
+
+} // namespace limvar
