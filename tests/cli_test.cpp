@@ -193,6 +193,19 @@ TEST_F(Cli, TwoChangesInOneSecondKeepACopyEach) {
     EXPECT_EQ(readBytes("Murvik.txt"), "http://a.org/ one\r\nhttp://b.org/ two\r\n");
 }
 
+// --join joins what --apply leaves to a person, and means nothing alone.
+TEST_F(Cli, DupsJoinGoesWithApplyOnly) {
+    const std::string list = "http://a.org/ one\r\nhttp://a.org/ two\r\n";
+    writeBytes("Murvik.txt", list);
+    const CliRun alone = runCli({"dups", "--join"});
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_EQ(alone.err, "limvar dups: --join requires --apply (see limvar dups --help)\n");
+    EXPECT_EQ(readBytes("Murvik.txt"), list);
+    const CliRun joined = runCli({"dups", "--apply", "--join"});
+    EXPECT_EQ(joined.status, 1) << joined.err;
+    EXPECT_EQ(readBytes("Murvik.txt"), "http://a.org/ one | two\r\n");
+}
+
 TEST(OutputLine, ATerminalNeverGetsALinesControlBytes) {
     const std::string line = std::string("a\x1B]0;title\x07") + "\tb\x7F\x98" + "\xC0";
     EXPECT_EQ(limvar::outputLine(line, true),
