@@ -8,6 +8,7 @@
 #include "platform/files/file_access.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -80,18 +81,31 @@ std::vector<std::size_t> planGroup(const DuplicateGroups& found,
     const std::string_view keptWords = descriptionOf(kept);
     const std::size_t firstAt = plan.size();
     plan.push_back({first, kept, Planned::Act::Keep, -1, {}});
-    std::unordered_map<std::string_view, long long> seen{{kept, first}};
+    // The earlier lines of the group by their bytes: looked up in a map
+    // where the group is large, else one by one (most groups are two lines).
+    const bool large = group.to - group.from > 16;
+    std::unordered_map<std::string_view, long long> seen;
+    if (large)
+        seen.emplace(kept, first);
+    auto sameEarlier = [&](std::size_t k) -> std::optional<long long> {
+        if (large) {
+            const auto [at, added] = seen.try_emplace(found.texts[k], found.lines[k]);
+            return added ? std::nullopt : std::optional<long long>(at->second);
+        }
+        for (std::size_t j = group.from; j < k; ++j)
+            if (found.texts[j] == found.texts[k])
+                return found.lines[j];
+        return std::nullopt;
+    };
     std::vector<std::size_t> person; // places in found
     std::vector<std::string_view> personLines;
     for (std::size_t k = group.from + 1; k < group.to; ++k) {
         const std::string_view line = found.texts[k];
         const long long index = found.lines[k];
-        const auto same = seen.find(line);
-        if (same != seen.end()) {
-            plan.push_back({index, line, Planned::Act::Remove, same->second, {}});
+        if (const std::optional<long long> same = sameEarlier(k)) {
+            plan.push_back({index, line, Planned::Act::Remove, *same, {}});
             continue;
         }
-        seen.emplace(line, index);
         const std::string_view words = trimmed(descriptionOf(line));
         if (words.empty() || keptWords.find(words) != std::string_view::npos) {
             plan.push_back({index, line, Planned::Act::Remove, first, {}});
@@ -124,8 +138,8 @@ int runDups(const DupsOptions& options, std::ostream& out) {
     const DuplicateGroups& found = file.found;
 
     // What --apply does with the lines of the groups of the same line or
-    // address (a line is in at most one of those).
-    std::vector<Planned> plan;
+    // address (a line is in at most one of those); a report keeps no plan.
+    std::vector<Planned> plan, unkept;
     std::size_t removable = 0, needPerson = 0;
     long long counts[3] = {};
     {
@@ -142,8 +156,9 @@ int runDups(const DupsOptions& options, std::ostream& out) {
             for (std::size_t k = group.from; k < group.to; ++k)
                 report.listLine(found.lines[k] + 1, found.texts[k]);
             if (group.level != DuplicateLevel::Probably) {
-                const std::vector<std::size_t> person =
-                    planGroup(found, group, options.apply && options.join, plan);
+                unkept.clear();
+                const std::vector<std::size_t> person = planGroup(
+                    found, group, options.apply && options.join, options.apply ? plan : unkept);
                 removable += group.to - group.from - 1 - person.size();
                 needPerson += person.size();
                 if (!person.empty()) {
@@ -167,11 +182,12 @@ int runDups(const DupsOptions& options, std::ostream& out) {
         << counts[1] << " of the same address, " << counts[2] << " probably the same page\n";
     const bool joining = options.apply && options.join;
     auto sayPerson = [&] {
+        const bool one = needPerson == 1;
         if (needPerson > 0 && !joining)
-            out << needPerson << lines(needPerson) << (needPerson == 1 ? " says" : " say")
-                << " what the first line of its group does not: --apply leaves "
-                << (needPerson == 1 ? "it" : "them") << ", --apply --join adds "
-                << (needPerson == 1 ? "its" : "their") << " words to that line\n";
+            out << needPerson << lines(needPerson) << (one ? " says" : " say")
+                << " what the first line of " << (one ? "its group" : "their group")
+                << " does not: --apply leaves " << (one ? "it" : "them") << ", --apply --join adds "
+                << (one ? "its" : "their") << " words to that line\n";
     };
     if (!options.apply) {
         if (removable > 0)

@@ -152,15 +152,21 @@ TempFile::TempFile(const std::string& target) {
     const TempPlace place = tempPlaceFor(target);
     folder_ = place.folder.empty() ? "." : place.folder;
     removeLeftForTarget(place);
-    for (int attempt = 0; !file_.isOpen(); ++attempt) {
+    for (int attempt = 0;; ++attempt) {
         path_ = nextTempName(place);
         // Private while it is written: the target's mode comes just before
         // the rename (see placeNewFile).
         FileHandle file(open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (!file.isOpen() && (errno != EEXIST || attempt == 100))
+        if (!file.isOpen() && errno != EEXIST)
             throwLastIoError();
-        if (file.isOpen() && lockAsWriter(file.get(), path_))
+        if (file.isOpen() && lockAsWriter(file.get(), path_)) {
             file_ = std::move(file);
+            return;
+        }
+        if (attempt == 100 && !file.isOpen())
+            throwLastIoError(); // names taken
+        if (attempt == 100)
+            throw IoError(kSharingViolation); // never let hold its own file
     }
 }
 

@@ -281,6 +281,15 @@ TEST_P(DupsCases, RemoveOnlyWhatAddsNothing) {
 
 const std::string kA = "http://a.org/";
 
+// A group of more than a few lines: seventeen that say something else, and
+// repeats of two of its lines.
+std::string largeGroup(bool withRepeats) {
+    std::string list = kA + " one\r\n";
+    for (int i = 0; i < 17; ++i)
+        list += kA + " w" + std::to_string(i) + "\r\n";
+    return withRepeats ? list + kA + " w3\r\n" + kA + " one\r\n" : list;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, DupsCases,
     testing::Values(
@@ -321,6 +330,13 @@ INSTANTIATE_TEST_SUITE_P(
                   kA + " one\r\n" + kA + " two\r\n" + kA + " two\r\n",
                   kA + " one\r\n" + kA + " two\r\n",
                   {"removed 1 line\n", "  needs a person: line 2 says"}},
+        ApplyCase{
+            "a_large_group_finds_its_repeats",
+            Mode::Apply,
+            largeGroup(true),
+            largeGroup(false),
+            {"removed 2 lines\n",
+             "17 lines say what the first line of their group does not: --apply leaves them"}},
         ApplyCase{"a_report_changes_nothing",
                   Mode::Report,
                   kA + " one\r\n" + kA + " one\r\n" + kA + " two\r\n",
