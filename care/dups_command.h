@@ -1,6 +1,7 @@
 // `limvar dups`: the groups of lines that name the same page
 // (care/duplicates.h), and with --apply the later lines of each group of
-// the same line or the same address removed, the first kept.
+// the same line or the same address that add nothing removed, the first
+// kept; with --join the words of the others go into the first line.
 #pragma once
 
 #include <functional>
@@ -10,13 +11,24 @@ namespace limvar {
 
 struct DupsOptions {
     bool apply = false;
+    // With apply: the later lines of a group of the same address that say
+    // what its first line does not are joined into it (" | " between), and
+    // removed.
+    bool join = false;
     // Called once before the list is changed: the dated copy.
     std::function<void()> beforeChange;
 };
 
-// Prints each group (its level and file line numbers, then its lines) and a
-// summary. Returns 0 when no group was found, 1 when some were (and, with
-// apply, removed).
+// Prints each group (its level and file line numbers, then its lines, and
+// the lines that need a person) and a summary. A later line of a group of
+// the same line or address adds nothing when it is the same as an earlier
+// line of the group, or when its description (what follows its first space),
+// without spaces and tabs at its ends, is empty or stands, byte for byte, in
+// the first line's description: apply removes those. A later line that says
+// more needs a person: apply leaves it, join adds its description to the
+// first line and removes it. A line is removed only while it, and the line
+// that holds its words, still hold the bytes they were read with. Returns 0
+// when no group was found, 1 when some were (and, with apply, removed).
 int runDups(const DupsOptions& options, std::ostream& out);
 
 } // namespace limvar

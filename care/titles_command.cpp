@@ -125,6 +125,9 @@ int runTitles(const TitlesOptions& options, std::ostream& out, std::ostream& err
     }
     out << bare.size() << " addresses alone: " << found << " with a title, " << bare.size() - found
         << " without\n";
+    // With --apply a line that changed meanwhile keeps no title: its
+    // address stays alone, as one without a title does.
+    std::size_t written = found;
     if (options.apply && found > 0) {
         std::map<long long, const BareAddress*> byIndex;
         for (const BareAddress& a : bare)
@@ -143,8 +146,9 @@ int runTitles(const TitlesOptions& options, std::ostream& out, std::ostream& err
         if (changed < found)
             out << "; " << found - changed << " lines had changed meanwhile and stay";
         out << '\n';
+        written = changed;
     }
-    return found == bare.size() ? 0 : 1;
+    return written == bare.size() ? 0 : 1;
 }
 
 } // namespace limvar

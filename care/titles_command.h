@@ -26,8 +26,10 @@ inline constexpr std::size_t kTitleReadBytes = 256 * 1024;
 
 // Prints "TITLE line address title" for each title found and "NO-TITLE line
 // address reason" for the others, then a summary. Returns 0 when every
-// address alone got a title, 1 when some did not, kExitStopped (see
-// care/check_command.h) when Ctrl-C stopped it before anything was written.
+// address alone got a title (with apply: and has it in the list now), 1 when
+// some did not (with apply: or their lines changed meanwhile and stay as
+// they were), kExitStopped (see care/check_command.h) when Ctrl-C stopped it
+// before anything was written.
 int runTitles(const TitlesOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace limvar

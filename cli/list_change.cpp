@@ -24,11 +24,12 @@ namespace limvar {
 void copyBeforeChange(Console& console) {
     if (entryKind(listFilePath()) == EntryKind::Missing)
         return;
-    const std::string name = datedCopyName(localTime());
+    const LocalTime now = localTime();
+    std::string name;
     try {
-        copyListFile(name);
+        name = copyListFileToNewDatedName(now);
     } catch (const IoError&) {
-        throw std::runtime_error(utf16ToUtf8(kNotSavedToText) + name);
+        throw std::runtime_error(utf16ToUtf8(kNotSavedToText) + datedCopyName(now));
     }
     console.out << utf16ToUtf8(kSavedToText) << name << '\n';
 }

@@ -16,8 +16,11 @@ namespace limvar {
 
 // Copies the list file to the name of the time of day and says so on the
 // console's output ("Сохранено в 31459.txt"); nothing when there is no
-// list file yet. Throws when the copy cannot be made ("Не удалось сохранить
-// в 31459.txt"), so that nothing is changed without it.
+// list file yet. A copy never replaces another: when that name is taken (a
+// change earlier in the same second), the copy takes the next free one,
+// "31459-2.txt", "31459-3.txt", ... (see copyListFileToNewDatedName), and
+// says that name. Throws when the copy cannot be made ("Не удалось
+// сохранить в 31459.txt"), so that nothing is changed without it.
 void copyBeforeChange(Console& console);
 
 struct AddedLines {

@@ -16,7 +16,9 @@ SubcommandRun setUpTitles(CLI::App& app) {
         "\"TITLE line address title\", the line it proposes; a challenge page's title (\"Just "
         "a moment...\") is none. A character that Windows-1251 cannot hold is left out and "
         "counted. With --apply the lines become \"address title\", after a dated copy of the "
-        "list. Exit status 0 when every address alone got a title, 1 when some did not.");
+        "list; a line that changed meanwhile stays as it is, and is counted. Exit status 0 "
+        "when every address alone got a title (with --apply: and the list holds it now), 1 "
+        "when some did not (with --apply: or their lines changed meanwhile).");
     auto options = std::make_shared<TitlesOptions>();
     auto timeout = std::make_shared<double>(30);
     app.add_flag("--apply", options->apply, "write the proposed lines into the list");

@@ -3,25 +3,74 @@
 #include "links/list_file.h"
 #include "platform/files/file_access.h"
 
+#include <algorithm>
+
 namespace limvar {
 
-std::string datedCopyName(const LocalTime& t) {
-    return std::to_string(t.day) + std::to_string(t.hour) + std::to_string(t.minute) +
-           std::to_string(t.second) + ".txt";
+namespace {
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-void copyListFile(const std::string& name) {
-    copyFileAtomically(listFilePath(), resolveName(name));
+bool digits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-void writeListCopy(const std::string& name, ExclusiveFile& list) {
+void removeLeftListTemporaries() {
+    removeLeftTemporaries("", isListFolderFileName);
+}
+
+void writeHeldCopy(const std::string& name, ExclusiveFile& list) {
     const FilePiece whole = FilePiece::range(list, 0, list.sizeWhenOpened());
     writeCopyAtomically(resolveName(name), std::span<const FilePiece>(&whole, 1), listFilePath());
 }
 
+} // namespace
+
+std::string datedCopyName(const LocalTime& t) {
+    return datedCopyName(t, 1);
+}
+
+std::string datedCopyName(const LocalTime& t, int n) {
+    return std::to_string(t.day) + std::to_string(t.hour) + std::to_string(t.minute) +
+           std::to_string(t.second) + (n > 1 ? "-" + std::to_string(n) : "") + ".txt";
+}
+
+bool isListFolderFileName(std::string_view name) {
+    if (equalsNoCase(name, kListFileName) || equalsNoCase(name, kBackupFileName))
+        return true;
+    if (name.size() < 4 || !equalsNoCase(name.substr(name.size() - 4), ".txt"))
+        return false;
+    const std::string_view stem = name.substr(0, name.size() - 4);
+    const std::size_t dash = stem.find('-');
+    return dash == std::string_view::npos
+               ? digits(stem)
+               : digits(stem.substr(0, dash)) && digits(stem.substr(dash + 1));
+}
+
+void copyListFile(const std::string& name) {
+    removeLeftListTemporaries();
+    copyFileAtomically(listFilePath(), resolveName(name));
+}
+
+std::string copyListFileToNewDatedName(const LocalTime& t) {
+    removeLeftListTemporaries();
+    return copyFileToFreeName(listFilePath(), [&](int n) { return datedCopyName(t, n); });
+}
+
+void writeListCopy(const std::string& name, ExclusiveFile& list) {
+    removeLeftListTemporaries();
+    writeHeldCopy(name, list);
+}
+
 void writeListBackup(const std::string& name, ExclusiveFile& list) {
+    removeLeftListTemporaries();
     if (!linkHeldFileAs(list, resolveName(name)))
-        writeListCopy(name, list);
+        writeHeldCopy(name, list);
 }
 
 } // namespace limvar

@@ -173,6 +173,39 @@ TEST_F(Cli, EachSubcommandHasItsHelp) {
     EXPECT_TRUE(folderEntries().empty());
 }
 
+// merge, then dups --apply, in the same second: each copy holds the list as
+// it was before its own change.
+TEST_F(Cli, TwoChangesInOneSecondKeepACopyEach) {
+    limvar::LocalTime t;
+    t.day = 3, t.hour = 14, t.minute = 5, t.second = 9;
+    limvar::setFixedLocalTime(t);
+    const std::string before = "http://a.org/ one\r\nhttp://a.org/ one\r\n";
+    writeBytes("Murvik.txt", before);
+    writeBytes("other.txt", "http://b.org/ two\r\n");
+    const CliRun merged = runCli({"merge", "other.txt"});
+    const CliRun dups = runCli({"dups", "--apply"});
+    limvar::setFixedLocalTime(std::nullopt);
+    EXPECT_EQ(merged.status, 0) << merged.err;
+    EXPECT_NE(merged.out.find("Сохранено в 31459.txt\n"), std::string::npos) << merged.out;
+    EXPECT_NE(dups.out.find("Сохранено в 31459-2.txt\n"), std::string::npos) << dups.out;
+    EXPECT_EQ(readBytes("31459.txt"), before);
+    EXPECT_EQ(readBytes("31459-2.txt"), before + "http://b.org/ two\r\n");
+    EXPECT_EQ(readBytes("Murvik.txt"), "http://a.org/ one\r\nhttp://b.org/ two\r\n");
+}
+
+// --join joins what --apply leaves to a person, and means nothing alone.
+TEST_F(Cli, DupsJoinGoesWithApplyOnly) {
+    const std::string list = "http://a.org/ one\r\nhttp://a.org/ two\r\n";
+    writeBytes("Murvik.txt", list);
+    const CliRun alone = runCli({"dups", "--join"});
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_EQ(alone.err, "limvar dups: --join requires --apply (see limvar dups --help)\n");
+    EXPECT_EQ(readBytes("Murvik.txt"), list);
+    const CliRun joined = runCli({"dups", "--apply", "--join"});
+    EXPECT_EQ(joined.status, 1) << joined.err;
+    EXPECT_EQ(readBytes("Murvik.txt"), "http://a.org/ one | two\r\n");
+}
+
 TEST(OutputLine, ATerminalNeverGetsALinesControlBytes) {
     const std::string line = std::string("a\x1B]0;title\x07") + "\tb\x7F\x98" + "\xC0";
     EXPECT_EQ(limvar::outputLine(line, true),

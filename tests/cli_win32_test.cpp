@@ -52,7 +52,7 @@ TEST(CmdCommandLine, ImportExportAndMergeWork) {
     EXPECT_TRUE(readBytes("Murvik.txt").ends_with("x y\r\n"));
 }
 
-TEST(CmdCommandLine, DupsNamesTheGroupsAndApplyKeepsTheFirstOfEach) {
+TEST(CmdCommandLine, DupsNamesTheGroupsAndApplyRemovesOnlyWhatAddsNothing) {
     TempDir dir;
     const std::string list = cp1251Lines({"http://a.b Пример", "http://x.y", "http://a.b Пример",
                                           "http://x.y другое", "HTTP://X.Y/"});
@@ -65,11 +65,20 @@ TEST(CmdCommandLine, DupsNamesTheGroupsAndApplyKeepsTheFirstOfEach) {
         << found.output;
     EXPECT_EQ(readBytes("Murvik.txt"), list);
 
+    // "другое" is in no other line: it needs a person, and stays.
     const CmdRun applied = runInCmd("dups --apply");
     EXPECT_EQ(applied.status, 1u) << applied.output;
-    EXPECT_NE(applied.output.find("removed 2 lines" + kEol), std::string::npos) << applied.output;
+    EXPECT_NE(applied.output.find("removed 1 line" + kEol), std::string::npos) << applied.output;
+    EXPECT_NE(applied.output.find("  needs a person: line 4 says what line 2 does not" + kEol),
+              std::string::npos)
+        << applied.output;
     EXPECT_EQ(readBytes("Murvik.txt"),
-              cp1251Lines({"http://a.b Пример", "http://x.y", "HTTP://X.Y/"}));
+              cp1251Lines({"http://a.b Пример", "http://x.y", "http://x.y другое", "HTTP://X.Y/"}));
+
+    const CmdRun joined = runInCmd("dups --apply --join");
+    EXPECT_EQ(joined.status, 1u) << joined.output;
+    EXPECT_EQ(readBytes("Murvik.txt"),
+              cp1251Lines({"http://a.b Пример", "http://x.y другое", "HTTP://X.Y/"}));
     EXPECT_EQ(runInCmd("dups").status, 1u); // the probable twin stays
 }
 

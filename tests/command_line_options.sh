@@ -55,6 +55,7 @@ complete_words() { COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _limvar; echo "${C
 [ "$(complete_words limvar export --t)" = --text ] || { echo "FAIL: completion of --t"; exit 1; }
 [ "$(complete_words limvar check --apply)" = --apply-moved ] || { echo "FAIL: completion of check --apply"; exit 1; }
 [ "$(complete_words limvar du)" = dups ] || { echo "FAIL: completion of du"; exit 1; }
+[ "$(complete_words limvar dups --j)" = --join ] || { echo "FAIL: completion of dups --j"; exit 1; }
 
 left=$(ls -A)
 [ -z "$left" ] || { echo "FAIL: the folder now holds: $left"; exit 1; }

@@ -108,14 +108,6 @@ bool killMidway(const std::vector<std::string>& script, std::mt19937& random, in
     return r.exitCode == 0;
 }
 
-// Temporary files left by killed writers, made older than ten minutes, go
-// at the next rewrite of their file.
-void ageTemporaryFiles() {
-    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(11);
-    for (const std::string& name : temporaryFiles())
-        std::filesystem::last_write_time(name, old);
-}
-
 std::vector<std::size_t> lineStarts(const std::string& data) {
     std::vector<std::size_t> starts;
     limvar::forEachReferenceLine(data, [&](const limvar::ReferenceLine& l) {
@@ -187,7 +179,7 @@ TEST(Crash, AKilledDeleteLeavesAWholeListAndAWholeBackup) {
     EXPECT_GT(deleted, 0u) << "no delete ever got through";
     EXPECT_GT(leftTemporaryFiles, 0) << "no kill came while a file was written";
 
-    ageTemporaryFiles();
+    // What killed writers left goes at the next delete, however new it is.
     Driver program({"click:0", "delete:0", "print"});
     const DriverReport r = program.finish();
     ASSERT_EQ(r.exitCode, 0);
@@ -273,8 +265,7 @@ TEST_P(AddCrash, AKilledAddLeavesWholeLines) {
     EXPECT_GT(added, 0) << "no add ever got through";
 
     // An add longer than a page writes the whole file anew, and that
-    // removes what killed writers left.
-    ageTemporaryFiles();
+    // removes what killed writers left, however new it is.
     const std::string last = "http://last.example/ " + std::string(5000, 'L');
     Driver program({"add:" + last, "print"});
     const DriverReport r = program.finish();

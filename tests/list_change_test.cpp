@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <streambuf>
 
@@ -44,18 +45,65 @@ TEST_F(ListChange, NoListNoCopy) {
 }
 
 TEST_F(ListChange, ACopyThatCannotBeMadeStopsTheChange) {
-    writeBytes("Murvik.txt", "a\r\n");
+    // A folder at the list's name: nothing to copy from.
+    std::filesystem::create_directory("Murvik.txt");
     limvar::LocalTime t;
     t.day = 1, t.hour = 0, t.minute = 0, t.second = 0;
     limvar::setFixedLocalTime(t);
-    std::filesystem::create_directory("1000.txt");
     try {
         limvar::copyBeforeChange(console);
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Не удалось сохранить в 1000.txt");
     }
+    EXPECT_EQ(folderEntries(), std::set<std::string>{"Murvik.txt"});
 }
+
+// A copy before a change replaces nothing: what stands at the second's name
+// (an earlier change's copy, a folder, the name in other letters) stays as
+// it was, and the copy takes the next free name and says it.
+struct TakenCase {
+    const char* name;
+    std::vector<std::string> files; // standing before, each holding its name
+    std::vector<std::string> folders;
+    const char* copy; // the name the copy takes
+};
+void PrintTo(const TakenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TakenNames : public ListChange, public ::testing::WithParamInterface<TakenCase> {};
+
+TEST_P(TakenNames, AreLeftAndTheCopyTakesTheNextFreeOne) {
+    const TakenCase& c = GetParam();
+    writeBytes("Murvik.txt", "a\r\nb");
+    for (const std::string& name : c.files)
+        writeBytes(name, name);
+    for (const std::string& name : c.folders)
+        std::filesystem::create_directory(name);
+    limvar::LocalTime t;
+    t.day = 3, t.hour = 14, t.minute = 5, t.second = 9;
+    limvar::setFixedLocalTime(t);
+    limvar::copyBeforeChange(console);
+    EXPECT_EQ(out.str(), std::string("Сохранено в ") + c.copy + "\n");
+    EXPECT_EQ(readBytes(c.copy), "a\r\nb");
+    for (const std::string& name : c.files)
+        EXPECT_EQ(readBytes(name), name);
+    for (const std::string& name : c.folders)
+        EXPECT_TRUE(std::filesystem::is_directory(name)) << name;
+    EXPECT_EQ(folderEntries().size(), 2 + c.files.size() + c.folders.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TakenNames,
+    ::testing::Values(TakenCase{"NoneTaken", {}, {}, "31459.txt"},
+                      TakenCase{"AnEarlierCopy", {"31459.txt"}, {}, "31459-2.txt"},
+                      TakenCase{
+                          "TwoEarlierCopies", {"31459.txt", "31459-2.txt"}, {}, "31459-3.txt"},
+                      TakenCase{"AGapIsFilled", {"31459.txt", "31459-3.txt"}, {}, "31459-2.txt"},
+                      TakenCase{"AFolder", {}, {"31459.txt"}, "31459-2.txt"},
+                      TakenCase{"OtherLetterCase", {"31459.TXT"}, {}, "31459-2.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct AppendCase {
     std::string before;

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <random>
 #include <sched.h>
 #include <set>
@@ -32,6 +33,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
@@ -379,42 +381,167 @@ TEST(Locking, AWriterThatWaitedWritesToTheFileThatStandsThereNow) {
 }
 
 // A writer killed before it renamed its temporary file into place leaves it
-// behind; the next rewrite of that file removes it once it is ten minutes
-// old and nobody holds it, and leaves everything else alone.
-TEST(StaleTemporaryFiles, GoAtTheNextRewriteOfTheirFile) {
+// behind. The next rewrite of that file removes it, and the next copy beside
+// the list removes those of the list, its backup and the dated copies, as
+// soon as nobody holds them (however new they are); everything else stays.
+TEST(LeftTemporaryFiles, GoAtTheNextWriteThereOnceNobodyHoldsThem) {
     TempDir dir;
     writeBytes("Murvik.txt", "a\r\nb\r\n");
-    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(11);
-    auto leave = [&](const std::string& name, bool aged = true) {
-        writeBytes(name, "half of a list");
-        if (aged)
-            std::filesystem::last_write_time(name, old);
+    const std::set<std::string> gone = {
+        ".Murvik.txt.99999-1", ".murvik.TXT.99998-2",  ".Murvik.bak.99996-1",
+        ".31459.txt.99993-1",  ".31459-2.txt.99992-7",
     };
-    leave(".Murvik.txt.99999-1");
-    leave(".Murvik.txt.99998-2", false); // a writer may still be on its way
-    leave(".Murvik.txt.99997-3");
-    int writer = open(".Murvik.txt.99997-3", O_RDONLY);
-    ASSERT_EQ(flock(writer, LOCK_EX), 0); // a live writer holds it
-    leave(".Murvik.txt.notes");
-    leave(".Murvik.txt.1-2x");
-    leave(".Murvik.bak.99996-1");
+    const std::set<std::string> stay = {
+        ".Murvik.txt.notes", ".Murvik.txt.1-2x",     ".Murvik.txt.-1",     ".notes.txt.99991-1",
+        ".31x.txt.99990-1",  ".export.html.99989-1", "Murvik.txt.99988-1", "elsewhere",
+    };
+    for (const std::string& name : gone)
+        writeBytes(name, "half of a list");
+    for (const std::string& name : stay)
+        writeBytes(name, "not ours");
+    // A live writer holds its own.
+    writeBytes(".Murvik.txt.99997-3", "being written");
+    writeBytes(".31459.txt.99997-4", "being written");
+    const FileHandle writer(open(".Murvik.txt.99997-3", O_RDONLY));
+    const FileHandle copier(open(".31459.txt.99997-4", O_RDONLY));
+    ASSERT_EQ(flock(writer.get(), LOCK_EX), 0);
+    ASSERT_EQ(flock(copier.get(), LOCK_EX), 0);
+    // Named as ours, but no file: never followed, never removed.
     std::filesystem::create_directory(".Murvik.txt.99995-1");
-    leave("elsewhere");
     std::filesystem::create_symlink("elsewhere", ".Murvik.txt.99994-1");
+    ASSERT_EQ(mkfifo(".Murvik.bak.99994-2", 0600), 0);
 
+    // A rewrite of the list clears its own.
     ASSERT_TRUE(removeListLine(0, "a"));
     EXPECT_EQ(readBytes("Murvik.txt"), "b\r\n");
-    EXPECT_THAT(folderEntries(),
-                UnorderedElementsAre("Murvik.txt", ".Murvik.txt.99998-2", ".Murvik.txt.99997-3",
-                                     ".Murvik.txt.notes", ".Murvik.txt.1-2x", ".Murvik.bak.99996-1",
-                                     ".Murvik.txt.99995-1", "elsewhere", ".Murvik.txt.99994-1"));
-    close(writer);
+    std::set<std::string> left = folderEntries();
+    EXPECT_EQ(left.count(".Murvik.txt.99999-1"), 0u);
+    EXPECT_EQ(left.count(".murvik.TXT.99998-2"), 1u) << "another target's";
+    EXPECT_EQ(left.count(".31459.txt.99993-1"), 1u) << "another target's";
 
-    // A copy cleans up after copies of its own name.
-    copyListFile(kBackupFileName);
-    EXPECT_EQ(folderEntries().count(".Murvik.bak.99996-1"), 0u);
-    EXPECT_EQ(readBytes("Murvik.bak"), "b\r\n");
-    EXPECT_EQ(readBytes("elsewhere"), "half of a list");
+    // A copy clears those of every file the program writes beside the list.
+    LocalTime t;
+    t.day = 3, t.hour = 14, t.minute = 5, t.second = 9;
+    EXPECT_EQ(copyListFileToNewDatedName(t), "31459.txt");
+    std::set<std::string> expected = stay;
+    for (const char* name : {"Murvik.txt", "31459.txt", ".Murvik.txt.99997-3", ".31459.txt.99997-4",
+                             ".Murvik.txt.99995-1", ".Murvik.txt.99994-1", ".Murvik.bak.99994-2"})
+        expected.insert(name);
+    EXPECT_EQ(folderEntries(), expected);
+    for (const std::string& name : stay)
+        EXPECT_EQ(readBytes(name), "not ours") << name;
+    EXPECT_EQ(readBytes(".Murvik.txt.99997-3"), "being written");
+    EXPECT_EQ(readBytes("31459.txt"), "b\r\n");
+}
+
+namespace {
+
+// A copy of the list to the name of t, in a process of its own, that gets
+// sig the moment its temporary file appears (seen through inotify, so that
+// the copy is under way whatever the machine's speed). The process and the
+// temporary file's name; nothing when the copy ended before the signal came,
+// as it does where the list is short beside the time the signal takes: the
+// caller tries a longer one.
+struct CaughtCopy {
+    pid_t pid;
+    std::string temp;
+};
+std::optional<CaughtCopy> copyCaughtMidway(const LocalTime& t, int sig) {
+    const FileHandle watch(inotify_init1(IN_CLOEXEC));
+    if (!watch.isOpen() || inotify_add_watch(watch.get(), ".", IN_CREATE) < 0)
+        ADD_FAILURE() << "no inotify";
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(copyListFileToNewDatedName(t).empty() ? 1 : 0);
+    const FileHandle ended(static_cast<int>(syscall(SYS_pidfd_open, child, 0)));
+    const std::string prefix = "." + datedCopyName(t) + "." + std::to_string(child) + "-";
+    std::string temp;
+    alignas(inotify_event) char buffer[4096];
+    while (temp.empty()) {
+        pollfd p[2] = {{watch.get(), POLLIN, 0}, {ended.get(), POLLIN, 0}};
+        if (poll(p, 2, -1) <= 0 || (p[1].revents & POLLIN))
+            break; // the copy ended first
+        const ssize_t got = read(watch.get(), buffer, sizeof buffer);
+        for (char* e = buffer; e < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(e);
+            e += sizeof(inotify_event) + event->len;
+            if (event->len && std::string_view(event->name).starts_with(prefix))
+                temp = event->name;
+        }
+    }
+    if (!temp.empty())
+        kill(child, sig);
+    int status = 0;
+    if (sig == SIGSTOP)
+        waitpid(child, &status, WUNTRACED);
+    else
+        waitpid(child, &status, 0);
+    if (!temp.empty() && std::filesystem::exists(temp))
+        return CaughtCopy{child, temp};
+    if (sig == SIGSTOP && WIFSTOPPED(status)) {
+        kill(child, SIGCONT);
+        waitpid(child, &status, 0);
+    }
+    return std::nullopt;
+}
+
+// The list, longer each time the copy was done before the signal came.
+std::optional<CaughtCopy> copyCaughtMidwayOfAListLongEnough(const LocalTime& t, int sig,
+                                                            std::string& list) {
+    for (std::size_t lines = 1 << 16; lines <= (std::size_t{1} << 22); lines *= 2) {
+        list.clear();
+        for (std::size_t i = 0; i < lines; ++i)
+            list += "http://example.org/" + std::to_string(i) + " page\r\n";
+        writeBytes("Murvik.txt", list);
+        if (std::optional<CaughtCopy> caught = copyCaughtMidway(t, sig))
+            return caught;
+        for (const std::string& name : folderEntries())
+            if (name != "Murvik.txt")
+                std::filesystem::remove(name);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// A copy before a change killed while it writes leaves its temporary file;
+// the next copy beside the list, a later one of another name, removes it.
+TEST(KilledCopy, LeavesATemporaryFileThatTheNextCopyRemoves) {
+    TempDir dir;
+    LocalTime t;
+    t.day = 3, t.hour = 14, t.minute = 5, t.second = 9;
+    std::string list;
+    const std::optional<CaughtCopy> killed = copyCaughtMidwayOfAListLongEnough(t, SIGKILL, list);
+    ASSERT_TRUE(killed) << "every copy was done before the signal came";
+    EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", killed->temp));
+    LocalTime later = t;
+    later.second = 10;
+    EXPECT_EQ(copyListFileToNewDatedName(later), "314510.txt");
+    EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", "314510.txt"));
+    EXPECT_TRUE(readBytes("314510.txt") == list);
+    EXPECT_TRUE(readBytes("Murvik.txt") == list);
+}
+
+// A copy still on its way (its writer stopped, alive) keeps its temporary
+// file through another copy of the same second, which takes the name first;
+// let go on, it takes the next free name, and nothing is replaced.
+TEST(CopyOnItsWay, KeepsItsTemporaryFileAndTakesTheNextFreeName) {
+    TempDir dir;
+    LocalTime t;
+    t.day = 3, t.hour = 14, t.minute = 5, t.second = 9;
+    std::string list;
+    const std::optional<CaughtCopy> stopped = copyCaughtMidwayOfAListLongEnough(t, SIGSTOP, list);
+    ASSERT_TRUE(stopped) << "every copy was done before the signal came";
+    writeBytes("Murvik.txt", list + "added meanwhile\r\n");
+    EXPECT_EQ(copyListFileToNewDatedName(t), "31459.txt");
+    EXPECT_EQ(folderEntries().count(stopped->temp), 1u);
+    kill(stopped->pid, SIGCONT);
+    int status = 0;
+    waitpid(stopped->pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_THAT(folderEntries(), UnorderedElementsAre("Murvik.txt", "31459.txt", "31459-2.txt"));
+    EXPECT_TRUE(readBytes("31459.txt") == list + "added meanwhile\r\n");
+    EXPECT_TRUE(readBytes("31459-2.txt") == list);
 }
 
 // A process killed at any moment of a rewrite leaves the old file or the

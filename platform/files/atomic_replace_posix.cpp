@@ -4,6 +4,7 @@
 #include "platform/files/file_access.h"
 
 #include "platform/files/file_write_posix.h"
+#include "platform/files/free_name.h"
 #include "platform/files/temp_file_posix.h"
 #include "platform/system/io_error.h"
 
@@ -61,16 +62,10 @@ struct TakeAfter {
     bool owner = false;                // its owner and group as well
 };
 
-// Writes content to a new file beside target and renames it over target's
-// name itself (a link there is replaced, not followed). The new file can be
-// read by its owner only until its content is whole; then it gets its
-// owner, group and mode, is synced and renamed. When stillValid says no just
-// before the rename, nothing is replaced and the answer is false. placed,
-// when given, gets the new file's state as it takes the name.
-bool placeNewFile(const std::string& target, std::span<const FilePiece> content,
-                  TakeAfter takeAfter, const std::function<bool()>& stillValid = {},
-                  std::optional<FileStamp>* placed = nullptr) {
-    TempFile temp(target);
+// Writes content to the new file. It can be read by its owner only until
+// its content is whole; then it gets its owner, group and mode, and is
+// synced.
+void fill(const TempFile& temp, std::span<const FilePiece> content, TakeAfter takeAfter) {
     off_t at = 0;
     for (const FilePiece& piece : content) {
         if (piece.from) {
@@ -88,6 +83,17 @@ bool placeNewFile(const std::string& target, std::span<const FilePiece> content,
             throwLastIoError();
     }
     syncOrThrow(temp.fd());
+}
+
+// Writes content to a new file beside target and renames it over target's
+// name itself (a link there is replaced, not followed). When stillValid says
+// no just before the rename, nothing is replaced and the answer is false.
+// placed, when given, gets the new file's state as it takes the name.
+bool placeNewFile(const std::string& target, std::span<const FilePiece> content,
+                  TakeAfter takeAfter, const std::function<bool()>& stillValid = {},
+                  std::optional<FileStamp>* placed = nullptr) {
+    TempFile temp(target);
+    fill(temp, content, takeAfter);
     if (stillValid && !stillValid())
         return false;
     // Its state as it stands under the name: the rename changes its status
@@ -100,6 +106,21 @@ bool placeNewFile(const std::string& target, std::span<const FilePiece> content,
         *placed = kept.stamp();
     return true;
 }
+
+// How a new copy takes after permissionsFrom: its mode, writable by its
+// owner, so that the program makes no copy it would then refuse to replace.
+struct CopyModel {
+    struct stat st;
+    TakeAfter takeAfter;
+    explicit CopyModel(const std::string& permissionsFrom) {
+        if (stat(permissionsFrom.c_str(), &st) == 0) {
+            st.st_mode |= S_IWUSR;
+            takeAfter = {&st, false};
+        }
+    }
+    CopyModel(const CopyModel&) = delete;
+    CopyModel& operator=(const CopyModel&) = delete;
+};
 
 } // namespace
 
@@ -125,8 +146,7 @@ bool replaceFileAtomically(const std::string& name, std::span<const FilePiece> c
 // is left alone, whatever it is. A regular file there keeps its owner, group
 // and mode, and one its owner may not write (no write bit for the owner) is
 // not replaced; a folder, a device, a FIFO or a socket there stays. A new
-// copy takes the mode of permissionsFrom, writable by its owner: the program
-// makes no copy it would then refuse to replace.
+// copy takes after permissionsFrom (see CopyModel).
 void writeCopyAtomically(const std::string& destination, std::span<const FilePiece> content,
                          const std::string& permissionsFrom) {
     struct stat existing;
@@ -135,15 +155,19 @@ void writeCopyAtomically(const std::string& destination, std::span<const FilePie
         throw IoError(kAccessDenied);
     if (standing && S_ISREG(existing.st_mode) && !(existing.st_mode & S_IWUSR))
         throw IoError(kAccessDenied);
-    struct stat model;
-    TakeAfter takeAfter;
-    if (standing && S_ISREG(existing.st_mode)) {
-        takeAfter = {&existing, true};
-    } else if (stat(permissionsFrom.c_str(), &model) == 0) {
-        model.st_mode |= S_IWUSR;
-        takeAfter = {&model, false};
-    }
-    placeNewFile(destination, content, takeAfter);
+    const CopyModel model(permissionsFrom);
+    placeNewFile(destination, content,
+                 standing && S_ISREG(existing.st_mode) ? TakeAfter{&existing, true}
+                                                       : model.takeAfter);
+}
+
+std::string writeCopyAtFreeName(const std::function<std::string(int)>& names,
+                                std::span<const FilePiece> content,
+                                const std::string& permissionsFrom) {
+    const CopyModel model(permissionsFrom);
+    TempFile temp(names(1));
+    fill(temp, content, model.takeAfter);
+    return placeAtFreeName(names, [&](const std::string& name) { return temp.placeIfFree(name); });
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "platform/files/file_access.h"
 
 #include "platform/files/file_write_win32.h"
+#include "platform/files/free_name.h"
 #include "platform/files/temp_file_win32.h"
 #include "platform/system/io_error.h"
 #include "platform/system/wide_text_win32.h"
@@ -33,6 +34,24 @@ std::wstring finalPath(const std::wstring& name) {
 
 namespace {
 
+// Writes content to the temporary file and syncs it; it gets the attributes
+// of attrs (INVALID_FILE_ATTRIBUTES: none) that a copy takes over, read-only
+// aside: the move refuses to replace a read-only file, just as a write to it
+// would fail.
+void fill(const TempFile& temp, std::span<const FilePiece> content, DWORD attrs) {
+    FileHandle file(CreateFileW(temp.path().c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.isOpen())
+        throwLastIoError();
+    writeAll(file.get(), content);
+    syncOrThrow(file.get());
+    file.reset();
+    if (attrs != INVALID_FILE_ATTRIBUTES)
+        SetFileAttributesW(temp.path().c_str(),
+                           attrs & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE |
+                                    FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
+}
+
 // Writes content to a temporary file beside target and puts it at target:
 // over a symbolic link there when overLink, else over the file that stands
 // there (see TempFile::placeAt).
@@ -47,19 +66,7 @@ bool writeAndPlace(const std::wstring& target, bool overLink, std::span<const Fi
     if (attrs == INVALID_FILE_ATTRIBUTES && !permissionsFrom.empty())
         attrs = GetFileAttributesW(widen(permissionsFrom).c_str());
     TempFile temp(target);
-    FileHandle file(CreateFileW(temp.path().c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.isOpen())
-        throwLastIoError();
-    writeAll(file.get(), content);
-    syncOrThrow(file.get());
-    file.reset();
-    // The target's attributes go over, read-only aside: the move refuses to
-    // replace a read-only file, just as a write to it would fail.
-    if (attrs != INVALID_FILE_ATTRIBUTES)
-        SetFileAttributesW(temp.path().c_str(),
-                           attrs & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE |
-                                    FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
+    fill(temp, content, attrs);
     if (stillValid && !stillValid())
         return false;
     if (overLink)
@@ -90,6 +97,15 @@ void writeCopyAtomically(const std::string& destination, std::span<const FilePie
     const DWORD attrs = GetFileAttributesW(target.c_str());
     const bool link = attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_REPARSE_POINT);
     writeAndPlace(target, link, content, permissionsFrom, {});
+}
+
+std::string writeCopyAtFreeName(const std::function<std::string(int)>& names,
+                                std::span<const FilePiece> content,
+                                const std::string& permissionsFrom) {
+    TempFile temp(widen(names(1)));
+    fill(temp, content, GetFileAttributesW(widen(permissionsFrom).c_str()));
+    return placeAtFreeName(names,
+                           [&](const std::string& name) { return temp.placeIfFree(widen(name)); });
 }
 
 // The copy is written: a second name would stay open to changes made

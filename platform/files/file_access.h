@@ -201,6 +201,37 @@ bool linkHeldFileAs(ExclusiveFile& file, const std::string& destination);
 // Copies source to destination as writeCopyAtomically does.
 void copyFileAtomically(const std::string& source, const std::string& destination);
 
+// Gives content, as a copy of permissionsFrom, the first of the names
+// names(1), names(2), ... at which nothing stands (in any letter case), and
+// gives back the name it took. The copy is written whole and synced beside
+// them first, as by writeCopyAtomically; then the system gives it a name in
+// one step that fails where anything stands at that name, so nothing is
+// ever replaced and two writers never take the same name.
+std::string writeCopyAtFreeName(const std::function<std::string(int)>& names,
+                                std::span<const FilePiece> content,
+                                const std::string& permissionsFrom);
+
+// Copies source as writeCopyAtFreeName does; gives back the name taken.
+std::string copyFileToFreeName(const std::string& source,
+                               const std::function<std::string(int)>& names);
+
+// Removes from folder ("" for the current one) the temporary files that
+// writers now gone left there, for the files whose names isTarget accepts:
+// a writer killed while it wrote a rewrite or a copy (the file it wrote for
+// still holds what it held before). On POSIX a temporary file is named
+// "." and its target's name and ".", then the writer's pid, "-" and a count,
+// and its writer holds a flock() lock on it until it has renamed it into
+// place or removed it: a regular file so named that nobody holds locked is
+// a dead writer's (a link is never followed, nothing else is touched). On
+// Windows the names ("lmv", hex digits, ".tmp") tell no target, so every
+// such file in the folder is looked at; the system cannot rename a file
+// that its writer still holds, so the writer lets it go just before it takes
+// its name, and a file is taken for a dead writer's only when nobody holds
+// it open and it was made and last changed more than ten minutes ago.
+// Best effort: what cannot be looked at or removed stays.
+void removeLeftTemporaries(const std::string& folder,
+                           const std::function<bool(std::string_view target)>& isTarget);
+
 // How long an open waits for another program's conflicting lock before it
 // reports error 32.
 constexpr int kLockWaitMilliseconds = 1500;

@@ -1,5 +1,8 @@
 #include "platform/files/file_access.h"
 
+#include "platform/files/free_name.h"
+#include "platform/system/io_error.h"
+
 namespace limvar {
 
 std::string readToEnd(std::uint64_t expectedSize,
@@ -39,6 +42,25 @@ std::string readToEnd(ExclusiveFile& file) {
 // copy the source's attributes (on Windows, read-only among them).
 void copyFileAtomically(const std::string& source, const std::string& destination) {
     writeCopyAtomically(destination, readWholeFile(source), source);
+}
+
+std::string copyFileToFreeName(const std::string& source,
+                               const std::function<std::string(int)>& names) {
+    const std::string content = readWholeFile(source);
+    const FilePiece whole = FilePiece::of(content);
+    return writeCopyAtFreeName(names, std::span<const FilePiece>(&whole, 1), source);
+}
+
+std::string placeAtFreeName(const std::function<std::string(int)>& names,
+                            const std::function<bool(const std::string&)>& place) {
+    // Far more than a folder holds of one name's copies; a bound all the same.
+    constexpr int kMostNames = 10000;
+    for (int n = 1; n <= kMostNames; ++n) {
+        const std::string name = names(n);
+        if (resolveName(name) == name && place(name))
+            return name;
+    }
+    throw IoError(kFileExists);
 }
 
 } // namespace limvar

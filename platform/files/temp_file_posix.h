@@ -19,8 +19,10 @@ void syncFolderOf(const std::string& target);
 
 // A temporary file beside the target that is removed again unless it was
 // renamed into place. Its name: "." and the target's name and ".", then the
-// writer's pid, "-" and a count. Temporary files that earlier writers left
-// behind are cleared away first.
+// writer's pid, "-" and a count. It is held under a flock() lock from the
+// moment it is made until it has its place or is gone, which tells that its
+// writer is alive (see removeLeftTemporaries). Temporary files that earlier
+// writers of the same target left behind are cleared away first.
 class TempFile {
 public:
     explicit TempFile(const std::string& target);
@@ -31,8 +33,11 @@ public:
     int fd() const { return file_.get(); }
     std::optional<FileStamp> stamp() const { return file_.stamp(); }
 
-    // Closes the synced file and renames it over target.
+    // Renames the synced file over target, then closes it.
     void placeAt(const std::string& target);
+    // Gives the synced file the name target where nothing stands there
+    // (false, and the file stays where it is, otherwise), then closes it.
+    bool placeIfFree(const std::string& target);
 
 private:
     std::string folder_;

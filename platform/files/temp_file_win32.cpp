@@ -3,9 +3,11 @@
 // away.
 #include "platform/files/temp_file_win32.h"
 
+#include "platform/files/file_access.h"
 #include "platform/files/file_handle.h"
 #include "platform/files/lock_deadline.h"
 #include "platform/system/io_error.h"
+#include "platform/system/wide_text_win32.h"
 
 #include <cwctype>
 #include <string_view>
@@ -103,6 +105,14 @@ DWORD heldWithoutDeleteSharing(const std::wstring& path) {
 
 } // namespace
 
+void removeLeftTemporaries(const std::string& folder,
+                           const std::function<bool(std::string_view target)>&) {
+    std::wstring wide = folder.empty() ? std::wstring(L".") : widen(folder);
+    if (wide != L"." && !wide.ends_with(L'\\') && !wide.ends_with(L'/'))
+        wide += L'\\';
+    removeStaleTemps(wide);
+}
+
 TempFile::TempFile(const std::wstring& target) {
     removeStaleTemps(folderOf(target));
     wchar_t name[MAX_PATH];
@@ -121,6 +131,17 @@ void TempFile::placeOverLink(const std::wstring& target) {
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         throwLastIoError();
     placed_ = true;
+}
+
+bool TempFile::placeIfFree(const std::wstring& target) {
+    if (!MoveFileExW(fullPath(path_).c_str(), fullPath(target).c_str(), MOVEFILE_WRITE_THROUGH)) {
+        const DWORD err = GetLastError();
+        if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS)
+            return false;
+        throw IoError(static_cast<int>(err));
+    }
+    placed_ = true;
+    return true;
 }
 
 void TempFile::placeAt(const std::wstring& target) {

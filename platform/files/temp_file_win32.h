@@ -26,6 +26,9 @@ public:
     // Over a symbolic link standing at target: the link itself is replaced
     // (MoveFileExW replaces a link, never what it points to).
     void placeOverLink(const std::wstring& target);
+    // At target where nothing stands there; false, and the file stays where
+    // it is, otherwise.
+    bool placeIfFree(const std::wstring& target);
 
 private:
     std::wstring path_;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 using namespace limvar;
@@ -172,20 +173,34 @@ INSTANTIATE_TEST_SUITE_P(Table, ListHalves,
                                          Middle{"ctrl_z_in_the_second_half", inALine, 0.7}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+enum class Mode { Report, Apply, Join };
+void PrintTo(Mode mode, std::ostream* os) {
+    *os << (mode == Mode::Report ? "report" : mode == Mode::Apply ? "apply" : "join");
+}
+
 class DupsApply : public testing::Test {
 protected:
     TempDir dir_;
-    std::string run(bool apply, int* status = nullptr) {
+    std::string run(Mode mode, int* status = nullptr) {
         std::ostringstream out;
         DupsOptions options;
-        options.apply = apply;
-        options.beforeChange = [this] { ++copies_; };
+        options.apply = mode != Mode::Report;
+        options.join = mode == Mode::Join;
+        options.beforeChange = [this] {
+            ++copies_;
+            if (meanwhile_)
+                writeBytes("Murvik.txt", *meanwhile_);
+        };
         const int s = runDups(options, out);
         if (status)
             *status = s;
         return out.str();
     }
+    std::string run(bool apply, int* status = nullptr) {
+        return run(apply ? Mode::Apply : Mode::Report, status);
+    }
     int copies_ = 0;
+    std::optional<std::string> meanwhile_; // what the list becomes before the change
 };
 
 TEST_F(DupsApply, ReportsWithoutChangingAnything) {
@@ -229,12 +244,155 @@ TEST_F(DupsApply, RemovesTheLaterLinesAndKeepsEveryOtherByte) {
     const std::string out = run(true, &status);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(copies_, 1);
-    EXPECT_NE(out.find("removed 3 lines"), std::string::npos) << out;
+    // "two" says what "one" does not: it stays, and its later copy goes.
+    EXPECT_NE(out.find("removed 2 lines"), std::string::npos) << out;
     const std::string expected = keep[0] + "\r\n" + keep[1] + "\r\n" + keep[2] + "\r\n" + keep[3] +
-                                 "\r" + keep[4] + "\r\n" + keep[5] + "\r\n" + keep[6] + "\r\n" +
-                                 tail;
+                                 "\r" + keep[4] + "\r\n" + "http://b.org/ two\r\n" + keep[5] +
+                                 "\r\n" + keep[6] + "\r\n" + tail;
     EXPECT_EQ(readBytes("Murvik.txt"), expected);
 }
+
+// What --apply removes and what it leaves to a person, and what --join
+// makes of the rest: a line goes only when its words stay in the list.
+struct ApplyCase {
+    const char* name;
+    Mode mode;
+    std::string list;
+    std::string after;
+    std::vector<std::string> said; // parts of the report
+};
+void PrintTo(const ApplyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DupsCases : public DupsApply, public testing::WithParamInterface<ApplyCase> {};
+
+TEST_P(DupsCases, RemoveOnlyWhatAddsNothing) {
+    const ApplyCase& c = GetParam();
+    writeBytes("Murvik.txt", c.list);
+    int status = 0;
+    const std::string out = run(c.mode, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(readBytes("Murvik.txt"), c.after) << out;
+    EXPECT_EQ(copies_, c.after == c.list ? 0 : 1);
+    for (const std::string& part : c.said)
+        EXPECT_NE(out.find(part), std::string::npos) << "no \"" << part << "\" in\n" << out;
+}
+
+const std::string kA = "http://a.org/";
+
+// A group of more than a few lines: seventeen that say something else, and
+// repeats of two of its lines.
+std::string largeGroup(bool withRepeats) {
+    std::string list = kA + " one\r\n";
+    for (int i = 0; i < 17; ++i)
+        list += kA + " w" + std::to_string(i) + "\r\n";
+    return withRepeats ? list + kA + " w3\r\n" + kA + " one\r\n" : list;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DupsCases,
+    testing::Values(
+        ApplyCase{"exact_repeats_go",
+                  Mode::Apply,
+                  kA + " x\r\n" + kA + " x\r\n" + kA + " x\r\n",
+                  kA + " x\r\n",
+                  {"removed 2 lines\n"}},
+        ApplyCase{"other_words_stay",
+                  Mode::Apply,
+                  kA + " one\r\n" + kA + " two\r\n",
+                  kA + " one\r\n" + kA + " two\r\n",
+                  {"  needs a person: line 2 says what line 1 does not\n", "nothing to remove\n",
+                   "1 line says what the first line of its group does not: --apply leaves it, "
+                   "--apply --join adds its words to that line\n"}},
+        ApplyCase{"an_empty_description_goes",
+                  Mode::Apply,
+                  kA + " one\r\n" + kA + "\r\n" + kA + " \t \r\n",
+                  kA + " one\r\n",
+                  {"removed 2 lines\n"}},
+        ApplyCase{"words_the_first_line_holds_go",
+                  Mode::Apply,
+                  kA + " daily sports news\r\n" + kA + "  sports \r\n",
+                  kA + " daily sports news\r\n",
+                  {"removed 1 line\n"}},
+        ApplyCase{"held_is_letter_for_letter",
+                  Mode::Apply,
+                  kA + " News\r\n" + kA + " news\r\n" + kA + " \xCD\xEE\xE2\xEE\xF1\xF2\xE8\r\n",
+                  kA + " News\r\n" + kA + " news\r\n" + kA + " \xCD\xEE\xE2\xEE\xF1\xF2\xE8\r\n",
+                  {"  needs a person: lines 2, 3 say what line 1 does not\n"}},
+        ApplyCase{"held_only_in_the_first_line",
+                  Mode::Apply,
+                  kA + " one\r\n" + kA + " two three\r\n" + kA + " three\r\n",
+                  kA + " one\r\n" + kA + " two three\r\n" + kA + " three\r\n",
+                  {"  needs a person: lines 2, 3 say what line 1 does not\n"}},
+        ApplyCase{"a_repeat_of_a_line_that_stays_goes",
+                  Mode::Apply,
+                  kA + " one\r\n" + kA + " two\r\n" + kA + " two\r\n",
+                  kA + " one\r\n" + kA + " two\r\n",
+                  {"removed 1 line\n", "  needs a person: line 2 says"}},
+        ApplyCase{
+            "a_large_group_finds_its_repeats",
+            Mode::Apply,
+            largeGroup(true),
+            largeGroup(false),
+            {"removed 2 lines\n",
+             "17 lines say what the first line of their group does not: --apply leaves them"}},
+        ApplyCase{"a_report_changes_nothing",
+                  Mode::Report,
+                  kA + " one\r\n" + kA + " one\r\n" + kA + " two\r\n",
+                  kA + " one\r\n" + kA + " one\r\n" + kA + " two\r\n",
+                  {"1 line would go with --apply: each adds nothing to a line that stays\n",
+                   "  needs a person: line 3 says what line 1 does not\n"}},
+        ApplyCase{"join_adds_the_words_to_the_first_line",
+                  Mode::Join,
+                  kA + " one\r\n" + kA + " two\r\n" + kA + " one\r\n" + kA + " three \r\n",
+                  kA + " one | two | three\r\n",
+                  {"removed 3 lines, the words of 2 of them joined into 1 line\n"}},
+        ApplyCase{"join_into_a_line_without_a_description",
+                  Mode::Join,
+                  kA + "\r\n" + kA + " two\r\n",
+                  kA + " two\r\n",
+                  {"removed 1 line, the words of 1 of them joined into 1 line\n"}},
+        ApplyCase{"join_takes_each_word_once",
+                  Mode::Join,
+                  kA + " one\r\n" + kA + " two three\r\n" + kA + " three\r\n",
+                  kA + " one | two three\r\n",
+                  {"removed 2 lines"}},
+        ApplyCase{"join_keeps_every_byte_of_the_words",
+                  Mode::Join,
+                  kA + " one\r\n" + kA + " tab\there\nLF *star\r\n",
+                  kA + " one | tab\there\nLF *star\r\n",
+                  {"removed 1 line"}},
+        ApplyCase{"join_leaves_probable_pages",
+                  Mode::Join,
+                  kA + " one\r\nhttps://www.a.org/ two\r\n",
+                  kA + " one\r\nhttps://www.a.org/ two\r\n",
+                  {"nothing to remove\n"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Another program changes the line that holds a later line's words between
+// the report and the change: the later line stays, and is counted.
+class ChangedMeanwhile : public DupsApply, public testing::WithParamInterface<Mode> {};
+
+TEST_P(ChangedMeanwhile, ALineStaysWhenTheLineHoldingItsWordsChanged) {
+    const std::string list = kA + " one two\r\n" + kA + " two\r\n" + kA + " three\r\n";
+    writeBytes("Murvik.txt", list);
+    meanwhile_ = kA + " one\r\n" + kA + " two\r\n" + kA + " three\r\n";
+    const std::string out = run(GetParam());
+    EXPECT_EQ(copies_, 1);
+    EXPECT_EQ(readBytes("Murvik.txt"), *meanwhile_) << out;
+    EXPECT_NE(out.find(GetParam() == Mode::Join ? "removed 0 lines; 2 stay: they, or the line that "
+                                                  "holds their words, changed meanwhile\n"
+                                                : "removed 0 lines; 1 stay: they, or the line that "
+                                                  "holds their words, changed meanwhile\n"),
+              std::string::npos)
+        << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ChangedMeanwhile, testing::Values(Mode::Apply, Mode::Join),
+                         [](const auto& info) {
+                             return std::string(info.param == Mode::Join ? "join" : "apply");
+                         });
 
 // The command reads the list twice, in blocks of 256 KiB, the second time
 // only for the groups' lines: a line that a block's end cuts, and one longer

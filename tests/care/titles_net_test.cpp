@@ -151,4 +151,30 @@ TEST(TitlesApply, WritesTheProposedLinesAndKeepsEveryOtherByte) {
     EXPECT_EQ(readBytes("Murvik.txt"), after);
 }
 
+// A line that another program changed between the answers and the change
+// keeps no title: the command did not do all it was asked, and says so in
+// its status, as for an address that got no title.
+TEST(TitlesApply, ALineChangedMeanwhileMakesTheStatus1) {
+    REQUIRE_OWN_NETWORK();
+    TempDir dir;
+    LoopbackServers servers(dir.path().string(), kTlsHost, plainServers());
+    const std::string ok = "http://" + kHost + "/ok";
+    const std::string other = "http://" + kHost + "/og";
+    writeBytes("Murvik.txt", ok + "\r\n" + other + "\r\n");
+    const std::string meanwhile = ok + "\r\n" + other + " described meanwhile\r\n";
+    TitlesOptions options;
+    options.fetch = testCheckOptions().fetch;
+    options.apply = true;
+    options.beforeChange = [&] { writeBytes("Murvik.txt", meanwhile); };
+    const Ran ran = captured(
+        [&](std::ostream& out, std::ostream& err) { return runTitles(options, out, err); });
+    EXPECT_NE(ran.out.find("2 addresses alone: 2 with a title, 0 without\n"), std::string::npos)
+        << ran.out;
+    EXPECT_NE(ran.out.find("wrote 1 title; 1 lines had changed meanwhile and stay\n"),
+              std::string::npos)
+        << ran.out;
+    EXPECT_EQ(ran.status, 1) << ran.out << ran.err;
+    EXPECT_EQ(readBytes("Murvik.txt"), ok + " OK page\r\n" + other + " described meanwhile\r\n");
+}
+
 } // namespace
