@@ -40,9 +40,7 @@ std::string datedCopyName(const LocalTime& t, int n) {
            std::to_string(t.second) + (n > 1 ? "-" + std::to_string(n) : "") + ".txt";
 }
 
-bool isListFolderFileName(std::string_view name) {
-    if (equalsNoCase(name, kListFileName) || equalsNoCase(name, kBackupFileName))
-        return true;
+bool isDatedCopyName(std::string_view name) {
     if (name.size() < 4 || !equalsNoCase(name.substr(name.size() - 4), ".txt"))
         return false;
     const std::string_view stem = name.substr(0, name.size() - 4);
@@ -50,6 +48,11 @@ bool isListFolderFileName(std::string_view name) {
     return dash == std::string_view::npos
                ? digits(stem)
                : digits(stem.substr(0, dash)) && digits(stem.substr(dash + 1));
+}
+
+bool isListFolderFileName(std::string_view name) {
+    return equalsNoCase(name, kListFileName) || equalsNoCase(name, kBackupFileName) ||
+           isDatedCopyName(name);
 }
 
 void copyListFile(const std::string& name) {

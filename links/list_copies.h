@@ -22,6 +22,10 @@ std::string datedCopyName(const LocalTime& t);
 // then "31459-2.txt", "31459-3.txt", ...
 std::string datedCopyName(const LocalTime& t, int n);
 
+// Whether name is that of a dated copy: digits, or digits, "-" and digits,
+// then ".txt" in any case.
+bool isDatedCopyName(std::string_view name);
+
 // Whether the program writes a file of this name beside the list: the list
 // itself and its backup (in any letter case) and the dated copies, "-n"
 // ones included (".txt" in any case).

@@ -4,7 +4,6 @@
 #include "links/list_file.h"
 #include "platform/files/file_access.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -36,10 +35,7 @@ std::optional<ListOwnFile> ownFileNamed(std::string name) {
         return ListOwnFile::List;
     if (name == lowerAscii(kBackupFileName))
         return ListOwnFile::Backup;
-    if (name.size() <= 4 || !name.ends_with(".txt"))
-        return std::nullopt;
-    const std::string_view stem = std::string_view(name).substr(0, name.size() - 4);
-    if (std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (isDatedCopyName(name))
         return ListOwnFile::DatedCopy;
     return std::nullopt;
 }

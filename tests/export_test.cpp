@@ -104,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnOutput{"TheBackup", "Murvik.bak", "the list's backup"},
                       OwnOutput{"TheBackupInAnotherCase", "mURVIK.BAK", "the list's backup"},
                       OwnOutput{"ADatedCopy", "31459.txt", "a dated copy of the list"},
-                      OwnOutput{"ADatedCopyNotMadeYet", "1234.TXT", "a dated copy of the list"}),
+                      OwnOutput{"ADatedCopyNotMadeYet", "1234.TXT", "a dated copy of the list"},
+                      OwnOutput{"ASecondCopyOfOneSecond", "31459-2.txt",
+                                "a dated copy of the list"}),
     caseName);
 
 #ifndef _WIN32
