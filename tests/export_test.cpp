@@ -228,14 +228,7 @@ TEST(ExportImport, EveryLineTheListCanHoldComesBackByteForByte) {
         "http://y.example/ DATA-LIMVAR-LINE=\"www.other.example\"",
     };
     const std::string list = listOf(lines);
-    std::filesystem::create_directory("a");
-    std::filesystem::create_directory("b");
-    writeBytes("a/Murvik.txt", list);
-    std::filesystem::current_path("a");
-    const CliRun exported = runCli({"export", "-o", "../out.html"});
-    std::filesystem::current_path("../b");
-    const CliRun imported = runCli({"import", "../out.html"});
-    std::filesystem::current_path("..");
+    const auto [exported, imported] = exportThenImport(list);
     EXPECT_EQ(exported.status, 0) << exported.err;
     EXPECT_EQ(imported.status, 0) << imported.err;
     EXPECT_NE(imported.out.find("Imported 20 new lines"), std::string::npos) << imported.out;
@@ -318,16 +311,9 @@ TEST(Export, SaysWhatItChangedForBrowsersAndWhatItLeftOut) {
 // is left out and counted; the file still imports, with the other lines.
 TEST(ExportImport, ALineOfMoreThanAnImportReadsIsLeftOutAndCounted) {
     TempDir dir;
-    std::filesystem::create_directory("a");
-    std::filesystem::create_directory("b");
-    writeBytes("a/Murvik.txt", listOf({"http://ok.example/ ok",
-                                       "http://x.example/" + std::string(std::size_t{2} << 20, 'a'),
-                                       "http://title.example/ " + std::string(300000, '"')}));
-    std::filesystem::current_path("a");
-    const CliRun exported = runCli({"export", "-o", "../out.html"});
-    std::filesystem::current_path("../b");
-    const CliRun imported = runCli({"import", "../out.html"});
-    std::filesystem::current_path("..");
+    const auto [exported, imported] = exportThenImport(listOf(
+        {"http://ok.example/ ok", "http://x.example/" + std::string(std::size_t{2} << 20, 'a'),
+         "http://title.example/ " + std::string(300000, '"')}));
     EXPECT_EQ(exported.status, 0) << exported.err;
     EXPECT_TRUE(exported.out.starts_with("Exported 1 line to ")) << exported.out;
     EXPECT_TRUE(exported.out.ends_with(

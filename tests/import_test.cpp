@@ -306,14 +306,7 @@ TEST(ExportImport, GivesBackTheSameListByteForByte) {
     list += limvar::utf8ToCp1251("http://пример.рф/путь*с*пробелом все").value() + all + "\r\n";
     list += limvar::utf8ToCp1251("C:\\Мои*документы\\файл.txt ").value() + all + all +
             "\r\nhttps://no.description/\r\n";
-    std::filesystem::create_directory("a");
-    std::filesystem::create_directory("b");
-    writeBytes("a/Murvik.txt", list);
-    std::filesystem::current_path("a");
-    const CliRun exported = runCli({"export", "-o", "../out.html"});
-    std::filesystem::current_path("../b");
-    const CliRun imported = runCli({"import", "../out.html"});
-    std::filesystem::current_path("..");
+    const auto [exported, imported] = exportThenImport(list);
     EXPECT_EQ(exported.status, 0) << exported.err;
     EXPECT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(readBytes("b/Murvik.txt"), list);
