@@ -17,7 +17,7 @@ PACKAGES = cmake make g++ ccache pkg-config libcli11-dev nlohmann-json3-dev libc
 TEST_PACKAGES = clang syncthing curl libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils \
            imagemagick clang-format libclang-rt-14-dev hyperfine desktop-file-utils appstream man-db \
            weston qt6ct at-spi2-core dbus-daemon python3-pyatspi \
-           python3 openssl iproute2 util-linux chromium
+           python3 openssl iproute2 util-linux chromium firefox-esr
 # What building the Debian package adds (`make deb`).
 DEB_PACKAGES = dpkg-dev file lintian
 
