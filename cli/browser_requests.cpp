@@ -83,21 +83,27 @@ std::optional<std::string_view> lineWithAddress(std::string_view lines, std::str
 }
 
 // The first readable line of the list file with the address, read a block
-// at a time under a shared lock.
-std::optional<std::string> listLineWithAddress(std::string_view address) {
+// at a time under a shared lock, and the state of the file it was read from
+// (none where the system cannot tell, or when there is no list).
+struct FoundLine {
+    std::optional<std::string> line;
+    std::optional<FileStamp> stamp;
+};
+
+FoundLine listLineWithAddress(std::string_view address) {
     const std::string path = listFilePath();
     if (entryKind(path) == EntryKind::Missing)
-        return std::nullopt;
+        return {};
     SharedReadFile file(path);
+    FoundLine found{std::nullopt, file.stamp()};
     constexpr std::size_t kBlock = std::size_t{1} << 20;
     LineRuns runs;
-    std::optional<std::string> found;
     for (;;) {
         const std::size_t got = file.read(runs.room(kBlock), kBlock);
         if (!runs.commit(got, [&](LineRuns::Run run) {
                 if (const auto line = lineWithAddress(run, address))
-                    found = std::string(*line);
-                return !found;
+                    found.line = std::string(*line);
+                return !found.line;
             }))
             return found;
     }
@@ -107,20 +113,27 @@ json answerAdd(const json& request) {
     const std::string address = addressField(request);
     const TextLine text = lineFromText(address, stringField(request, "title", false));
     const std::string_view stored = addressOf(text.line);
-    // Looked for again under the writer's lock, so that two hosts adding the
-    // same page at once add it once.
-    std::optional<std::string> already;
-    appendListLines([&](std::string_view readable) {
-        const auto line = lineWithAddress(readable, stored);
-        already = line ? std::optional<std::string>(*line) : std::nullopt;
-        return already ? std::vector<std::string>{} : std::vector<std::string>{text.line};
-    });
+    // Looked for first as `has` looks, without the writer's lock; then,
+    // under it, looked for again only when the list changed since, so that
+    // two hosts adding the same page at once add it once.
+    FoundLine before = listLineWithAddress(stored);
+    std::optional<std::string> already = std::move(before.line);
+    const std::string withEnd = text.line + "\r\n";
+    if (!already)
+        appendListText([&](ListAtAppend& list) {
+            if (before.stamp && list.stamp() == before.stamp)
+                return std::vector<std::string_view>{withEnd};
+            const auto line = lineWithAddress(list.readable(), stored);
+            already = line ? std::optional<std::string>(*line) : std::nullopt;
+            return already ? std::vector<std::string_view>{}
+                           : std::vector<std::string_view>{withEnd};
+        });
     return {{"added", !already}, {"line", cp1251ToUtf8(already ? *already : text.line)}};
 }
 
 json answerHas(const json& request) {
     const TextLine text = lineFromText(addressField(request), {});
-    const std::optional<std::string> line = listLineWithAddress(text.line);
+    const std::optional<std::string> line = listLineWithAddress(text.line).line;
     json answer{{"has", line.has_value()}};
     if (line)
         answer["line"] = cp1251ToUtf8(*line);
