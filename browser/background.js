@@ -74,7 +74,9 @@ async function addAddress(address, title, tab) {
 }
 
 async function addTab(tab) {
-  if (!addable(tab?.url)) {
+  if (!tab)
+    return { ok: false };
+  if (!addable(tab.url)) {
     await show(tab.id, "", text("actionTitleCannot"));
     return { ok: false };
   }
