@@ -225,7 +225,15 @@ def run(devtools, page, other, list_file):
     expected += f"{other}\r\n".encode("cp1251")
     if link.get("added") is not True or read_list(list_file) != expected:
         fail(f"the link's add answered {link} and left {read_list(list_file)!r}")
-    print("chromium: add, badge, has, find, second add, link add: all as expected")
+    # What choosing a line in the address bar's list opens, as ">>" would.
+    for address, url in (("https://a.invalid/x", "https://a.invalid/x"),
+                         ("www.a.invalid", "http://www.a.invalid"),
+                         ("ftp.a.invalid/f", "ftp://ftp.a.invalid/f"),
+                         ("C:\\Мои файлы\\a.txt", "file:///C:/Мои файлы/a.txt")):
+        opened = evaluate(devtools, session, f"limvar.openable({json.dumps(address)})")
+        if opened != url:
+            fail(f"{address} opens as {opened}, not {url}")
+    print("chromium: add, badge, has, find, second add, link add, omnibox targets: all as expected")
     return 0
 
 
