@@ -3,9 +3,12 @@
 // and output, a framed JSON message each way (cli/native_messages.h); the
 // requests and their answers are in cli/browser_requests.h.
 #include "cli/browser_extension.h"
+#include "cli/browser_places.h"
 #include "cli/browser_requests.h"
+#include "cli/browser_start.h"
 #include "cli/native_messages.h"
 #include "cli/subcommand.h"
+#include "platform/files/file_access.h"
 #include "platform/system/binary_stdio.h"
 
 #include <cstdio>
@@ -37,6 +40,23 @@ bool writeAnswer(const std::string& answer) {
 
 } // namespace
 
+std::optional<std::vector<std::string>> browserStartWords(const std::vector<std::string>& words) {
+    const bool chromium = !words.empty() && words[0].starts_with("chrome-extension://");
+    const bool firefox = words.size() >= 2 && words[1] == kFirefoxExtensionId;
+    if (!chromium && !firefox)
+        return std::nullopt;
+    std::vector<std::string> host{"browser-host"};
+    const std::string file = chosenFolderFile();
+    if (!file.empty() && entryKind(file) == EntryKind::File) {
+        host.push_back("--folder");
+        host.push_back(readWholeFile(file));
+    } else {
+        host.push_back("--data-folder");
+    }
+    host.insert(host.end(), words.begin(), words.end());
+    return host;
+}
+
 SubcommandRun setUpBrowserHost(CLI::App& app) {
     app.description("The native messaging host of Лимварь's browser extension: a browser "
                     "starts it (`limvar browsers --register` tells the browsers how) and asks "
@@ -45,15 +65,16 @@ SubcommandRun setUpBrowserHost(CLI::App& app) {
                     "its input.");
     auto folder = std::make_shared<std::string>();
     app.add_option("--folder", *folder, "work on the list in this folder")
-        ->check(CLI::ExistingDirectory)
         ->transform(absoluteName());
     app.allow_extras();
     CLI::App* self = &app;
     return [folder, self](Console&) {
         checkBrowserArguments(self->remaining());
-        if (!folder->empty())
+        if (!folder->empty()) {
+            requireFolder(*folder);
             std::filesystem::current_path(
                 std::filesystem::path(std::u8string(folder->begin(), folder->end())));
+        }
         useBinaryStandardStreams();
         const ReadInput read = [](char* buffer, std::size_t n) {
             return std::fread(buffer, 1, n, stdin);

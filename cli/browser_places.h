@@ -37,14 +37,27 @@ bool browserPresent(const Browser& browser);
 // The program the launcher starts: this one's console program.
 std::string hostProgram();
 
-// The launcher's file name and its text: a script that starts program
-// with "browser-host", the words given (each passed as it is) and the
-// browser's own arguments. A manifest's "path" names a program that is
-// started without arguments of ours.
+// What a manifest's "path" names, which the browser starts with its own
+// arguments only. On Linux a launcher beside the manifest: a script that
+// starts the program with "browser-host" and the words given at
+// registration. On Windows the program itself (a batch file's words would
+// pass through cmd's code page, and a user's folder often has a Cyrillic
+// name), which knows a browser's start by its arguments
+// (browserStartWords) and reads the folder chosen from the file
+// chosenFolderFile().
+bool usesLauncher();
+std::string manifestProgram(const std::string& launcher);
+std::string chosenFolderFile();
+
+// The launcher's file name and its text, where there is one.
 std::string launcherName();
 std::string launcherText(const std::string& program, const std::string& words);
 // One word of the launcher, quoted for it.
 std::string launcherWord(const std::string& word);
+
+// For --folder: throws, saying so, when name (UTF-8) is no folder. (CLI11's
+// own check reads a name in the ANSI code page on Windows.)
+void requireFolder(const std::string& name);
 
 // Tells the browser where the manifest is (Windows: the key; Linux: the
 // folder is enough), and takes it back.

@@ -1,5 +1,8 @@
 #include "cli/browser_places.h"
 
+#include <filesystem>
+#include <stdexcept>
+
 namespace limvar {
 
 namespace {
@@ -25,6 +28,13 @@ const Browser kBrowsers[] = {
 
 std::span<const Browser> knownBrowsers() {
     return kBrowsers;
+}
+
+void requireFolder(const std::string& name) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(
+            std::filesystem::path(std::u8string(name.begin(), name.end())), error))
+        throw std::runtime_error("Нет такой папки: " + name);
 }
 
 } // namespace limvar

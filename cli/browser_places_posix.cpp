@@ -32,6 +32,19 @@ std::string hostProgram() {
     return programFolder() + "/limvar";
 }
 
+bool usesLauncher() {
+    return true;
+}
+
+std::string manifestProgram(const std::string& launcher) {
+    return launcher;
+}
+
+// Never written on Linux, where the launcher holds the folder.
+std::string chosenFolderFile() {
+    return {};
+}
+
 std::string launcherName() {
     return "limvar.browser_host";
 }

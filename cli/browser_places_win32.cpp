@@ -20,24 +20,29 @@ std::string hostProgram() {
     return programFolder() + "\\limvar.com";
 }
 
+bool usesLauncher() {
+    return false;
+}
+
+std::string manifestProgram(const std::string&) {
+    return hostProgram();
+}
+
+std::string chosenFolderFile() {
+    const std::string local = userFolder(UserFolder::LocalAppData);
+    return local.empty() ? local : local + "\\limvar\\browsers\\folder.txt";
+}
+
 std::string launcherName() {
-    return "limvar.browser_host.bat";
+    return {};
 }
 
 std::string launcherWord(const std::string& word) {
-    std::string quoted = "\"";
-    for (const char c : word)
-        quoted += c == '%' ? std::string("%%") : std::string(1, c);
-    return quoted + "\"";
+    return word;
 }
 
-std::string launcherText(const std::string& program, const std::string& words) {
-    // The file is UTF-8, as the names in it may be anything.
-    return "@echo off\r\n"
-           "rem Written by `limvar browsers --register`: the browser starts the native host\r\n"
-           "rem of Limvar through this file.\r\n"
-           "chcp 65001 >nul 2>nul\r\n" +
-           launcherWord(program) + " browser-host " + words + " %*\r\n";
+std::string launcherText(const std::string&, const std::string&) {
+    return {};
 }
 
 void announceManifest(const Browser& browser, const std::string& manifest) {

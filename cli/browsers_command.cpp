@@ -40,7 +40,7 @@ std::string launcherPath(const Browser& browser) {
 std::string manifestText(const Browser& browser) {
     nlohmann::json manifest{{"name", kBrowserHostName},
                             {"description", "Лимварь: ссылки из браузера в Murvik.txt"},
-                            {"path", launcherPath(browser)},
+                            {"path", manifestProgram(launcherPath(browser))},
                             {"type", "stdio"}};
     if (browser.family == BrowserFamily::Firefox)
         manifest["allowed_extensions"] = {kFirefoxExtensionId};
@@ -81,7 +81,8 @@ void registerFor(const Browser& browser, const std::string& words, Console& cons
     std::filesystem::create_directories(fsPath(folder));
     const std::string program = hostProgram();
     // The launcher takes the program's permissions: its owner may run it.
-    writeCopyAtomically(launcherPath(browser), launcherText(program, words), program);
+    if (usesLauncher())
+        writeCopyAtomically(launcherPath(browser), launcherText(program, words), program);
     writeCopyAtomically(manifestPath(browser), manifestText(browser), {});
     announceManifest(browser, manifestPath(browser));
     console.out << browser.title << ": " << manifestPath(browser) << '\n';
@@ -99,7 +100,10 @@ bool sharedWithAnother(const Browser& browser) {
 
 bool unregisterFor(const Browser& browser, Console& console) {
     bool removed = false;
-    for (const std::string& path : {manifestPath(browser), launcherPath(browser)}) {
+    std::vector<std::string> paths{manifestPath(browser)};
+    if (usesLauncher())
+        paths.push_back(launcherPath(browser));
+    for (const std::string& path : paths) {
         std::error_code error;
         removed = std::filesystem::remove(fsPath(path), error) || removed;
         if (error)
@@ -111,6 +115,23 @@ bool unregisterFor(const Browser& browser, Console& console) {
         console.out << browser.title << ": "
                     << "убрано " << manifestPath(browser) << '\n';
     return removed;
+}
+
+// Where the program itself is the manifest's program, the folder chosen
+// (none: the data folder) for it to read when a browser starts it.
+void saveChosenFolder(const std::string& folder) {
+    const std::string file = chosenFolderFile();
+    if (file.empty())
+        return;
+    if (folder.empty()) {
+        std::error_code error;
+        std::filesystem::remove(fsPath(file), error);
+        if (error)
+            throw std::runtime_error("Не удалось удалить " + file);
+        return;
+    }
+    std::filesystem::create_directories(fsPath(file).parent_path());
+    writeCopyAtomically(file, folder, {});
 }
 
 } // namespace
@@ -130,7 +151,6 @@ SubcommandRun setUpBrowsers(CLI::App& app) {
     add->excludes(remove);
     app.add_option("--folder", choice->folder,
                    "with --register: the folder of the list the browsers add to")
-        ->check(CLI::ExistingDirectory)
         ->transform(absoluteName())
         ->needs(add);
     app.add_option("--browser", choice->names,
@@ -139,6 +159,8 @@ SubcommandRun setUpBrowsers(CLI::App& app) {
         ->check(
             CLI::IsMember({"firefox", "chromium", "chrome", "edge", "yandex", "opera", "vivaldi"}));
     return [choice](Console& console) {
+        if (!choice->folder.empty())
+            requireFolder(choice->folder);
         const std::vector<const Browser*> browsers = chosen(*choice);
         if (browsers.empty()) {
             console.err << "limvar browsers: no browser found (name one with --browser)\n";
@@ -148,6 +170,7 @@ SubcommandRun setUpBrowsers(CLI::App& app) {
             const std::string words = choice->folder.empty()
                                           ? std::string("--data-folder")
                                           : "--folder " + launcherWord(choice->folder);
+            saveChosenFolder(choice->folder);
             for (const Browser* browser : browsers)
                 registerFor(*browser, words, console);
             return kExitDone;

@@ -258,6 +258,28 @@ TEST_F(BrowserHost, AnotherExtensionsOriginIsRefused) {
     }
 }
 
+// The manifest may name the program itself (as on Windows): a browser's own
+// arguments start the host on the data folder.
+TEST_F(BrowserHost, ABrowsersStartOfTheProgramItselfIsTheHostOnTheDataFolder) {
+    const std::string data = fsName(dir.path() / "data");
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"chrome-extension://caplhgkfmjgjllmghkibfnjmconolgaa/", "--parent-window=0"},
+             {"/home/u/.mozilla/native-messaging-hosts/limvar.browser_host.json",
+              "limvar@limvar.invalid"}}) {
+        NativeHost host(args, "/dev/null", true);
+        host.send(framed(add("http://started.invalid/", "")));
+        EXPECT_TRUE((*host.answer())["ok"]) << args[0];
+        EXPECT_EQ(host.finish(), 0);
+    }
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(readBytes("data/limvar/Murvik.txt"), "http://started.invalid/\r\n");
+    EXPECT_FALSE(std::filesystem::exists("Murvik.txt"));
+    NativeHost other({"chrome-extension://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa/"}, "/dev/null", true);
+    other.send(framed(add("http://other.invalid/", "")));
+    EXPECT_EQ(other.finish(), 2);
+}
+
 TEST_F(BrowserHost, FolderChoosesTheListOfAnotherFolder) {
     std::filesystem::create_directory("other");
     const std::string other = fsName(dir.path() / "other");

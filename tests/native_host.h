@@ -33,11 +33,14 @@ inline std::string framed(const nlohmann::json& request) {
 
 class NativeHost {
 public:
-    // The program with "browser-host" and extra, in the current folder;
-    // its error output goes to errorFile.
+    // The program with "browser-host" (unless asBrowser: then as a browser
+    // starts the program itself, with only its own arguments) and extra, in
+    // the current folder; its error output goes to errorFile.
     explicit NativeHost(const std::vector<std::string>& extra = {},
-                        const std::string& errorFile = "/dev/null") {
-        std::vector<std::string> args{LIMVAR_PROGRAM, "browser-host"};
+                        const std::string& errorFile = "/dev/null", bool asBrowser = false) {
+        std::vector<std::string> args{LIMVAR_PROGRAM};
+        if (!asBrowser)
+            args.push_back("browser-host");
         args.insert(args.end(), extra.begin(), extra.end());
         int in[2];
         int out[2];
