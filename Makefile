@@ -17,7 +17,7 @@ PACKAGES = cmake make g++ ccache pkg-config libcli11-dev nlohmann-json3-dev libc
 TEST_PACKAGES = clang syncthing curl libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils \
            imagemagick clang-format libclang-rt-14-dev hyperfine desktop-file-utils appstream man-db \
            weston qt6ct at-spi2-core dbus-daemon python3-pyatspi \
-           python3 openssl iproute2 util-linux
+           python3 openssl iproute2 util-linux chromium firefox-esr
 # What building the Debian package adds (`make deb`).
 DEB_PACKAGES = dpkg-dev file lintian
 
@@ -26,7 +26,7 @@ RUN_DIR ?= $(HOME)/limvar
 
 .PHONY: deps deps-test deps-deb deps-windows build run test deb test-windows windows windows-e2e \
         windows-bench windows-zip windows-msi test-windows-msi bench check-asan fuzz format check-format \
-        clean
+        clean browser-extension browser-lint test-browsers
 
 # The cross build for Windows and Wine to run its tests.
 WINDOWS_PACKAGES = cmake make ccache libcli11-dev nlohmann-json3-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
@@ -141,6 +141,24 @@ test-windows: deps-windows
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	tests/wine_ctest.sh $(WINDOWS_BUILD) $(JOBS)
 	cd $(WINDOWS_BUILD) && WINEPREFIX=$(WINE_E2E_PREFIX) ctest --output-on-failure --repeat until-pass:2 -R '^e2e_win32$$'
+
+# The browser extension (browser/): $(BUILD)/browser/limvar-*.xpi for Firefox and
+# limvar-*-chromium.zip for the Chromium browsers, then Mozilla's linter on it, pinned
+# in browser/package-lock.json and installed with npm (Node.js 18 or later).
+browser-extension: deps
+	cmake -S . -B $(BUILD) -DLIMVAR_TESTS=ON -DLIMVAR_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target browser_extension
+	@ls $(BUILD)/browser/limvar-*.xpi $(BUILD)/browser/limvar-*-chromium.zip
+
+browser-lint: browser-extension
+	@command -v npm >/dev/null || { echo "npm is missing: install Node.js 18 or later with npm"; exit 1; }
+	cd browser && npm ci --no-audit --no-fund && npx web-ext lint --source-dir ../$(BUILD)/browser/extension
+
+# The extension in the real browsers, each in a network namespace of its own
+# (tests/browser/): lint it, then ctest's e2e_browser_* tests.
+test-browsers: deps-test browser-lint
+	cmake --build $(BUILD) -j $(JOBS) --target limvar
+	cd $(BUILD) && ctest --output-on-failure -R '^e2e_browser_'
 
 bench: deps-test
 	cmake -S . -B build-bench -DLIMVAR_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=Release

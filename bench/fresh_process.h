@@ -34,8 +34,8 @@ inline void lowerOwnPeak() {
 }
 
 // Runs args (the program's path first) in a fresh process, its output to
-// /dev/null.
-inline FreshRun runFresh(std::vector<std::string> args) {
+// /dev/null, its input the file input (when given).
+inline FreshRun runFresh(std::vector<std::string> args, const std::string& input = {}) {
     lowerOwnPeak();
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -44,6 +44,8 @@ inline FreshRun runFresh(std::vector<std::string> args) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (!input.empty())
+        posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = -1;
     const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);

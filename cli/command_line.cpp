@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include "cli/browser_start.h"
 #include "cli/standard_output.h"
 #include "cli/start_options.h"
 #include "cli/subcommand.h"
@@ -31,6 +32,8 @@ std::string errorLine(const std::exception& error) {
 } // namespace
 
 std::optional<int> runSubcommand(const std::vector<std::string>& words, Console& console) {
+    if (const auto host = browserStartWords(words))
+        return runSubcommand(*host, console);
     const auto first = std::find_if(words.begin(), words.end(),
                                     [](const std::string& w) { return w != "--data-folder"; });
     const Subcommand* command = first == words.end() ? nullptr : subcommandNamed(*first);

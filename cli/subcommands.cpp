@@ -15,6 +15,8 @@ SubcommandRun setUpMerge(CLI::App& app);
 SubcommandRun setUpCheck(CLI::App& app);
 SubcommandRun setUpDups(CLI::App& app);
 SubcommandRun setUpTitles(CLI::App& app);
+SubcommandRun setUpBrowserHost(CLI::App& app);
+SubcommandRun setUpBrowsers(CLI::App& app);
 
 namespace {
 
@@ -29,6 +31,8 @@ const Subcommand kSubcommands[] = {
     {"check", "ask the server of every web address: dead, moved and blocked links", setUpCheck},
     {"dups", "find lines that name the same page, and remove the repeated ones", setUpDups},
     {"titles", "propose page titles for the addresses that stand alone", setUpTitles},
+    {"browsers", "register the browser extension's native host with the browsers", setUpBrowsers},
+    {"browser-host", "answer the browser extension (the browser starts it)", setUpBrowserHost},
 };
 
 } // namespace

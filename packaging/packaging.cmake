@@ -56,6 +56,20 @@ if(LIMVAR_FACE STREQUAL "qt")
     RENAME limvar)
   install(FILES README.md packaging/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+  # The browser extension's native host for every user (docs/browser.md).
+  # The host's name and the extension's ids, as cli/browser_extension.h has
+  # them.
+  file(STRINGS ${CMAKE_SOURCE_DIR}/cli/browser_extension.h ids REGEX "= \"[^\"]+\";")
+  foreach(id IN LISTS ids)
+    string(REGEX MATCH "k([A-Za-z]+) = \"([^\"]+)\"" _ "${id}")
+    set(LIMVAR_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+  endforeach()
+  set(LIMVAR_BROWSER_HOST_NAME ${LIMVAR_BrowserHostName})
+  set(LIMVAR_CHROMIUM_EXTENSION_ID ${LIMVAR_ChromiumExtensionId})
+  set(LIMVAR_FIREFOX_EXTENSION_ID ${LIMVAR_FirefoxExtensionId})
+  configure_file(packaging/browser_hosts.cmake.in ${CMAKE_BINARY_DIR}/browser_hosts.cmake @ONLY)
+  install(SCRIPT ${CMAKE_BINARY_DIR}/browser_hosts.cmake)
 endif()
 
 # The Debian package, by CPack from the same install rules; dpkg-shlibdeps
@@ -84,6 +98,9 @@ addresses, and saves dated copies of the list.
 The file is Windows-1251 text with CR LF line ends, and is read and written
 byte for byte.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The Chromium manifest under /etc (browser_hosts.cmake.in) is the admin's to
+# edit: a configuration file that an upgrade does not overwrite unasked.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/packaging/conffiles)
 # What no library names: Qt's platform plugins (X11 and Wayland), and the
 # opener of addresses.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, xdg-utils")

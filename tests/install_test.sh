@@ -21,8 +21,11 @@ root=$work/root
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 
 want=$(cat <<LIST
+etc/chromium/native-messaging-hosts/limvar.browser_host.json
 usr/bin/limvar
 usr/lib/limvar/librasapi32.so
+usr/lib/limvar/limvar-browser-host
+usr/lib/mozilla/native-messaging-hosts/limvar.browser_host.json
 usr/share/applications/$id.desktop
 usr/share/bash-completion/completions/limvar
 usr/share/doc/limvar/README.md
@@ -45,6 +48,26 @@ if [ "$got" != "$(LC_ALL=C sort <<<"$want")" ]; then
   echo "FAIL: the installed tree differs:"; diff <(LC_ALL=C sort <<<"$want") <(echo "$got") || true; exit 1
 fi
 echo "ok: the installed tree"
+
+# The system's host manifests name the installed launcher and let in what
+# `limvar browsers --register` lets in for a user.
+mkdir -p "$work/home/.mozilla" "$work/home/.config/chromium"
+HOME=$work/home XDG_CONFIG_HOME= "$build/limvar" browsers --register >/dev/null
+python3 - "$root" "$work/home" <<'PY'
+import json, os, sys
+root, home = sys.argv[1], sys.argv[2]
+for system, user in (("usr/lib/mozilla/native-messaging-hosts", ".mozilla/native-messaging-hosts"),
+                     ("etc/chromium/native-messaging-hosts", ".config/chromium/NativeMessagingHosts")):
+    got = json.load(open(f"{root}/{system}/limvar.browser_host.json"))
+    want = json.load(open(f"{home}/{user}/limvar.browser_host.json"))
+    assert got["path"] == "/usr/lib/limvar/limvar-browser-host", got
+    del got["path"], want["path"]
+    assert got == want, (system, got, want)
+launcher = f"{root}/usr/lib/limvar/limvar-browser-host"
+assert os.access(launcher, os.X_OK)
+assert "exec '/usr/bin/limvar' browser-host --data-folder \"$@\"" in open(launcher).read()
+PY
+echo "ok: the browsers' host manifests for every user"
 
 for size in 16 24 32 48 64 128 256; do
   dims=$(identify -format '%wx%h' "$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png")

@@ -1,0 +1,7 @@
+#include "platform/system/binary_stdio.h"
+
+namespace limvar {
+
+void useBinaryStandardStreams() {}
+
+} // namespace limvar

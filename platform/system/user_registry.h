@@ -1,0 +1,17 @@
+// The user's part of the Windows registry (HKEY_CURRENT_USER), for the keys
+// through which other programs find this one's files. Windows only.
+#pragma once
+
+#include <string>
+
+namespace limvar {
+
+// Creates the key (UTF-8, below HKEY_CURRENT_USER) when missing and sets
+// its default value to the text. Throws IoError when that fails.
+void setUserRegistryDefault(const std::string& key, const std::string& value);
+
+// Removes the key with its values; nothing when it is missing. Throws
+// IoError when it stays.
+void removeUserRegistryKey(const std::string& key);
+
+} // namespace limvar

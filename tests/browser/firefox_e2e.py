@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""Лимварь's extension in the real Firefox ESR, end to end: the host
+registered with `limvar browsers --register` in a home folder of the test's,
+the .xpi installed as a temporary add-on over Marionette, a page served from
+loopback, and the extension's own add, has and find run in one of its pages;
+the line read back from Murvik.txt on disk. Run it in a network namespace of
+its own (tests/care/in_net_namespace.sh).
+
+Usage: firefox_e2e.py LIMVAR XPI. Exits 77 (skipped) where no firefox-esr is
+installed."""
+
+import http.server
+import json
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+ADDON_ID = "limvar@limvar.invalid"
+# The extension's moz-extension:// host, fixed in the profile so that its
+# pages can be opened by address.
+ADDON_UUID = "5f0c3c1e-9a41-4c53-9a5e-6d1b2f6a7c01"
+EXTENSION_PAGE = f"moz-extension://{ADDON_UUID}/_generated_background_page.html"
+PAGE_TITLE = "Борщ — рецепт"
+PATIENCE = 60
+MARIONETTE_PORT = 2828
+
+
+class Pages(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        body = (f"<!doctype html><html><head><meta charset=utf-8><title>{PAGE_TITLE}"
+                "</title></head><body><p>страница</p></body></html>").encode("utf-8")
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+class Marionette:
+    """Marionette's protocol: "length:json" packets, commands [0, id, name,
+    parameters], answers [1, id, error, result]."""
+
+    def __init__(self, port):
+        deadline = time.monotonic() + PATIENCE
+        while True:
+            try:
+                self.sock = socket.create_connection(("127.0.0.1", port))
+                break
+            except OSError:
+                if time.monotonic() > deadline:
+                    raise RuntimeError("Marionette never listened")
+                time.sleep(0.2)
+        self.buffer = b""
+        self.next_id = 0
+        self._packet()  # the greeting
+
+    def _packet(self):
+        while b":" not in self.buffer:
+            self._more()
+        length, rest = self.buffer.split(b":", 1)
+        n = int(length)
+        self.buffer = rest
+        while len(self.buffer) < n:
+            self._more()
+        packet, self.buffer = self.buffer[:n], self.buffer[n:]
+        return json.loads(packet)
+
+    def _more(self):
+        chunk = self.sock.recv(65536)
+        if not chunk:
+            raise RuntimeError("Firefox closed Marionette's connection")
+        self.buffer += chunk
+
+    def call(self, name, **parameters):
+        self.next_id += 1
+        data = json.dumps([0, self.next_id, name, parameters]).encode()
+        self.sock.sendall(str(len(data)).encode() + b":" + data)
+        while True:
+            answer = self._packet()
+            if answer[0] == 1 and answer[1] == self.next_id:
+                if answer[2]:
+                    raise RuntimeError(f"{name}: {answer[2]}")
+                return answer[3]
+
+
+def fail(text):
+    print("FAIL:", text)
+    sys.exit(1)
+
+
+def main():
+    limvar, xpi = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    firefox = shutil.which("firefox-esr") or shutil.which("firefox")
+    if not firefox:
+        print("skipped: no firefox-esr here (Debian's package firefox-esr, make deps-test)")
+        return 77
+    work = tempfile.mkdtemp(prefix="limvar-firefox-")
+    env = dict(os.environ, HOME=f"{work}/home", XDG_CONFIG_HOME=f"{work}/config",
+               XDG_DATA_HOME=f"{work}/data", XDG_CACHE_HOME=f"{work}/cache",
+               MOZ_HEADLESS="1")
+    os.makedirs(f"{work}/home/.mozilla")
+    profile = f"{work}/profile"
+    os.makedirs(profile)
+    prefs = {
+        "marionette.port": MARIONETTE_PORT,
+        "extensions.webextensions.uuids": json.dumps({ADDON_ID: ADDON_UUID}),
+        "browser.shell.checkDefaultBrowser": False,
+        "datareporting.policy.dataSubmissionEnabled": False,
+        "toolkit.telemetry.reportingpolicy.firstRun": False,
+        "app.update.disabledForTesting": True,
+        "browser.startup.homepage_override.mstone": "ignore",
+    }
+    with open(f"{profile}/user.js", "w") as f:
+        for name, value in prefs.items():
+            f.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
+    registered = subprocess.run([limvar, "browsers", "--register"], env=env,
+                                capture_output=True, text=True)
+    if registered.returncode != 0 or "Firefox" not in registered.stdout:
+        fail(f"limvar browsers --register: {registered.stdout}{registered.stderr}")
+    list_file = f"{work}/data/limvar/Murvik.txt"
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.2", 0), Pages)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    page = f"http://127.0.0.2:{server.server_port}/page"
+    log = open(f"{work}/firefox.log", "wb")
+    browser = subprocess.Popen([firefox, "--headless", "--marionette",
+                                "--remote-allow-system-access", "--no-remote",
+                                "--profile", profile], env=env, stdout=log, stderr=log)
+    status = 1
+    try:
+        status = run(Marionette(MARIONETTE_PORT), xpi, page, list_file)
+    except (RuntimeError, OSError) as error:
+        print("FAIL:", error)
+    finally:
+        browser.kill()
+        browser.wait()
+        server.shutdown()
+        if status != 0:
+            log.close()
+            sys.stdout.write(open(f"{work}/firefox.log", errors="replace").read()[-4000:])
+        shutil.rmtree(work, ignore_errors=True)
+    return status
+
+
+def in_extension(marionette, expression):
+    """Runs expression (a promise, in the extension's own page) and gives its
+    value."""
+    script = ("const [done] = arguments; const {limvar, browser} = window;"
+              f" (async () => JSON.stringify((await ({expression})) ?? null))()"
+              ".then(done, (e) => done(JSON.stringify({error: String(e)})));")
+    value = marionette.call("WebDriver:ExecuteAsyncScript", script=script, args=[],
+                            scriptTimeout=PATIENCE * 1000)["value"]
+    result = json.loads(value)
+    if isinstance(result, dict) and "error" in result and "ok" not in result:
+        fail(f"{expression}: {result['error']}")
+    return result
+
+
+def read_list(list_file):
+    with open(list_file, "rb") as f:
+        return f.read()
+
+
+def run(marionette, xpi, page, list_file):
+    marionette.call("WebDriver:NewSession", capabilities={})
+    marionette.call("Addon:Install", path=xpi, temporary=True)
+    marionette.call("WebDriver:Navigate", url=page)
+    # A page of the extension's own, where its API and its functions are:
+    # opened from the browser's chrome, as Marionette navigates to web pages
+    # only.
+    before = set(marionette.call("WebDriver:GetWindowHandles"))
+    marionette.call("Marionette:SetContext", value="chrome")
+    marionette.call("WebDriver:ExecuteScript", args=[], script=(
+        "const w = Services.wm.getMostRecentWindow('navigator:browser');"
+        f" w.gBrowser.selectedTab = w.gBrowser.addTab({json.dumps(EXTENSION_PAGE)},"
+        " {triggeringPrincipal: Services.scriptSecurityManager.getSystemPrincipal()});"))
+    marionette.call("Marionette:SetContext", value="content")
+    deadline = time.monotonic() + PATIENCE
+    while not (new := set(marionette.call("WebDriver:GetWindowHandles")) - before):
+        if time.monotonic() > deadline:
+            fail("the extension's page never opened")
+        time.sleep(0.1)
+    marionette.call("WebDriver:SwitchToWindow", handle=new.pop())
+    while in_extension(marionette, "typeof limvar") != "object":
+        if time.monotonic() > deadline:
+            fail("the extension's page never loaded its script")
+        time.sleep(0.1)
+    tab = f"browser.tabs.query({{}}).then(tabs => tabs.find(t => t.url === {json.dumps(page)}))"
+
+    added = in_extension(marionette, f"{tab}.then(t => limvar.addTab(t))")
+    expected_line = f"{page} {PAGE_TITLE}"
+    if added.get("added") is not True or added.get("line") != expected_line:
+        fail(f"add answered {added}")
+    expected = (expected_line + "\r\n").encode("cp1251")
+    if read_list(list_file) != expected:
+        fail(f"Murvik.txt holds {read_list(list_file)!r}, not {expected!r}")
+    badge = in_extension(marionette, f"{tab}.then(t => browser.action.getBadgeText({{tabId: t.id}}))")
+    if badge != "✓":
+        fail(f"the badge shows {badge!r} after the add")
+    has = in_extension(marionette, f"limvar.ask({{request: 'has', address: {json.dumps(page)}}})")
+    if has.get("has") is not True:
+        fail(f"has answered {has}")
+    found = in_extension(marionette, "limvar.find('БОРЩ')")
+    if [line["address"] for line in found] != [page]:
+        fail(f"find answered {found}")
+    again = in_extension(marionette, f"{tab}.then(t => limvar.addTab(t))")
+    if again.get("added") is not False or read_list(list_file) != expected:
+        fail(f"a second add answered {again} and left {read_list(list_file)!r}")
+    print("firefox: add, badge, has, find, second add: all as expected")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
