@@ -36,8 +36,14 @@ std::string datedCopyName(const LocalTime& t) {
 }
 
 std::string datedCopyName(const LocalTime& t, int n) {
-    return std::to_string(t.day) + std::to_string(t.hour) + std::to_string(t.minute) +
-           std::to_string(t.second) + (n > 1 ? "-" + std::to_string(n) : "") + ".txt";
+    std::string name = std::to_string(t.day) + std::to_string(t.hour) + std::to_string(t.minute) +
+                       std::to_string(t.second);
+    if (n > 1) {
+        name += '-';
+        name += std::to_string(n);
+    }
+    name += ".txt";
+    return name;
 }
 
 bool isDatedCopyName(std::string_view name) {
