@@ -437,8 +437,10 @@ TEST(LeftTemporaryFiles, GoAtTheNextWriteThereOnceNobodyHoldsThem) {
 namespace {
 
 // A copy of the list to the name of t, in a process of its own, that gets
-// sig the moment its temporary file appears (seen through inotify, so that
-// the copy is under way whatever the machine's speed). The process and the
+// sig the moment its temporary file holds a first byte (seen through
+// inotify, so that the copy is under way whatever the machine's speed; by
+// then the writer holds the file's lock, which it takes just after making
+// it, so a signal cannot land between the two). The process and the
 // temporary file's name; nothing when the copy ended before the signal came,
 // as it does where the list is short beside the time the signal takes: the
 // caller tries a longer one.
@@ -448,7 +450,7 @@ struct CaughtCopy {
 };
 std::optional<CaughtCopy> copyCaughtMidway(const LocalTime& t, int sig) {
     const FileHandle watch(inotify_init1(IN_CLOEXEC));
-    if (!watch.isOpen() || inotify_add_watch(watch.get(), ".", IN_CREATE) < 0)
+    if (!watch.isOpen() || inotify_add_watch(watch.get(), ".", IN_CREATE | IN_MODIFY) < 0)
         ADD_FAILURE() << "no inotify";
     const pid_t child = fork();
     if (child == 0)
@@ -456,8 +458,9 @@ std::optional<CaughtCopy> copyCaughtMidway(const LocalTime& t, int sig) {
     const FileHandle ended(static_cast<int>(syscall(SYS_pidfd_open, child, 0)));
     const std::string prefix = "." + datedCopyName(t) + "." + std::to_string(child) + "-";
     std::string temp;
+    bool written = false; // a byte of the copy is in temp
     alignas(inotify_event) char buffer[4096];
-    while (temp.empty()) {
+    while (!written) {
         pollfd p[2] = {{watch.get(), POLLIN, 0}, {ended.get(), POLLIN, 0}};
         if (poll(p, 2, -1) <= 0 || (p[1].revents & POLLIN))
             break; // the copy ended first
@@ -465,12 +468,18 @@ std::optional<CaughtCopy> copyCaughtMidway(const LocalTime& t, int sig) {
         for (char* e = buffer; e < buffer + got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(e);
             e += sizeof(inotify_event) + event->len;
-            if (event->len && std::string_view(event->name).starts_with(prefix))
+            if (!event->len || !std::string_view(event->name).starts_with(prefix))
+                continue;
+            if (event->mask & IN_CREATE)
                 temp = event->name;
+            else if (temp == event->name)
+                written = true;
         }
     }
-    if (!temp.empty())
+    if (written)
         kill(child, sig);
+    else
+        temp.clear();
     int status = 0;
     if (sig == SIGSTOP)
         waitpid(child, &status, WUNTRACED);
