@@ -1,5 +1,6 @@
 #include "care/link_fetcher.h"
 
+#include "care/bot_check.h"
 #include "care/web_address.h"
 
 #include <algorithm>
@@ -72,7 +73,6 @@ struct Job {
     std::set<std::string> asked; // every hop's address, to see a loop
     int hops = 0;
     bool temporaryHop = false; // a 302/303/307 on the way
-    bool head = true;
     bool retried = false;
 };
 
@@ -144,8 +144,7 @@ struct LinkFetcher::Impl {
             const Job& job = jobs[index];
             HttpRequest request;
             request.url = job.url;
-            request.head = !settings.page && job.head;
-            request.maxBody = settings.page ? settings.maxBody : 0;
+            request.maxBody = settings.maxBody;
             request.stopAfter = settings.page ? settings.stopAfter : std::string();
             request.connectTimeoutMs = settings.connectTimeoutMs;
             request.totalTimeoutMs = settings.totalTimeoutMs;
@@ -171,14 +170,6 @@ struct LinkFetcher::Impl {
         out.finalUrl = job.url;
         out.httpStatus = r.status;
         if (r.failure != HttpFailure::None) {
-            const bool connectionLevel = r.failure == HttpFailure::Dns ||
-                                         r.failure == HttpFailure::Refused ||
-                                         r.failure == HttpFailure::Tls;
-            if (job.head && !settings.page && !connectionLevel) {
-                job.head = false; // HEAD failed: GET may not
-                queue(index);
-                return;
-            }
             if ((r.failure == HttpFailure::Timeout || r.failure == HttpFailure::Reset) &&
                 !job.retried) {
                 job.retried = true;
@@ -190,10 +181,12 @@ struct LinkFetcher::Impl {
             return finish(onDone, index, std::move(out));
         }
         const int code = r.status;
-        if (job.head && !settings.page && (code == 405 || code == 501)) {
-            job.head = false;
-            queue(index);
-            return;
+        if (!settings.page && isBotCheck(r)) {
+            out.status = LinkStatus::Blocked;
+            out.detail = std::string(kBotCheckDetail);
+            if (job.hops > 0)
+                out.detail += " (after redirects to " + job.url + ")";
+            return finish(onDone, index, std::move(out));
         }
         if (isRedirect(code)) {
             if (r.location.empty()) {
@@ -221,7 +214,6 @@ struct LinkFetcher::Impl {
             ++job.hops;
             job.temporaryHop = job.temporaryHop || !(code == 301 || code == 308);
             job.url = r.location;
-            job.head = true;
             job.retried = false;
             queue(index);
             return;
@@ -238,8 +230,10 @@ struct LinkFetcher::Impl {
         }
         out.status = statusOfCode(code);
         out.contentType = r.contentType;
-        out.body = std::move(r.body);
-        out.bodyEncoding = std::move(r.bodyEncoding);
+        if (settings.page) { // a check keeps no body
+            out.body = std::move(r.body);
+            out.bodyEncoding = std::move(r.bodyEncoding);
+        }
         std::string detail = std::to_string(code);
         if (code == 429 && !r.retryAfter.empty())
             detail += " (Retry-After " + r.retryAfter + ")";
@@ -265,7 +259,6 @@ void LinkFetcher::add(std::uint64_t id, std::string url) {
     Job job;
     job.id = id;
     job.url = std::move(url);
-    job.head = !impl_->settings.page;
     impl_->jobs.push_back(std::move(job));
     ++impl_->unfinished;
     impl_->queue(impl_->jobs.size() - 1);

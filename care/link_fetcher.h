@@ -1,8 +1,9 @@
 // Asking the servers of many links at once, as politely as a person would:
 // at most 16 requests at once and 2 per host, every redirect a new request
 // checked by us (at most 10), one more try after a timeout, a reset, a 5xx
-// or a 429 (after the Retry-After the server asked for, up to a bound), and
-// GET where a server refuses HEAD.
+// or a 429 (after the Retry-After the server asked for, up to a bound).
+// Each link is asked with GET, its body read up to a bound: what a check
+// makes of an answer (a bot check, care/bot_check.h) is in the page.
 #pragma once
 
 #include "care/link_status.h"
@@ -16,11 +17,11 @@
 namespace limvar {
 
 struct FetchSettings {
-    // Check: HEAD first, GET when HEAD is refused or fails, no body kept.
-    // Page: GET only, keeping up to maxBody bytes of the body, or the body
-    // up to stopAfter.
+    // Check: the first maxBody bytes of the body read, to judge the answer
+    // by, and not kept. Page: the body kept, up to maxBody bytes, or up to
+    // stopAfter.
     bool page = false;
-    std::size_t maxBody = 0;
+    std::size_t maxBody = 64 * 1024;
     std::string stopAfter;
     int connectTimeoutMs = 10000;
     int totalTimeoutMs = 30000;

@@ -114,6 +114,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def version_string(self):  # the Server header: a case may play another's
+        return getattr(self, "serve_as", None) or super().version_string()
+
     def do_HEAD(self):
         self.handle_case(head=True)
 
@@ -133,6 +136,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def handle_case(self, head):
         path = self.path
+        self.serve_as = None
         key = "%s:%d" % self.server.server_address[:2]
         if path.startswith("/stats"):
             with lock:
@@ -223,6 +227,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.connection.close()
             self.close_connection = True
             return
+        if case == "bot":  # /bot/STATUS/SIGN[/VALUE]: what a bot-protection service sends
+            code, sign = int(parts[1]), parts[2]
+            headers = []
+            body = b"<html><head><title>Forbidden</title></head></html>"
+            if sign == "mitigated":
+                headers.append(("cf-mitigated", "challenge"))
+            elif sign == "server":
+                self.serve_as = parts[3]
+            elif sign == "cookie":
+                headers.append(("Set-Cookie", "session=1; Path=/"))
+                headers.append(("Set-Cookie", "%s=x1y2; Path=/; HttpOnly" % parts[3]))
+            elif sign == "title":
+                body = b"<html><head><title>Just a moment...</title></head></html>"
+            return self.send(code, body, headers, head)
         if case == "page":
             return self.page(parts[1], head)
         if case == "og":
