@@ -51,6 +51,19 @@ template <class F> Ran captured(F&& command) {
     return ran;
 }
 
+// The names of the tests, mapped onto loopback: the client answers them
+// itself (no question reaches a resolver). The sites the servers play by
+// their name are under .invalid; www.sedoparking.com stands for a parking
+// service, whose real names the check knows.
+inline std::vector<std::string> testNames() {
+    std::vector<std::string> names = {"named.test:8080:127.0.0.2", "www.named.test:8080:127.0.0.2",
+                                      "www.sedoparking.com:8080:127.0.0.2"};
+    for (const char* site :
+         {"one-page.invalid", "home-only.invalid", "search.invalid", "one-title.invalid"})
+        names.push_back(std::string(site) + ":8080:127.0.0.2");
+    return names;
+}
+
 // The settings of every test run: short timeouts and pauses, names of the
 // tests mapped onto loopback.
 inline limvar::CheckOptions testCheckOptions() {
@@ -59,7 +72,7 @@ inline limvar::CheckOptions testCheckOptions() {
     o.fetch.totalTimeoutMs = 1500;
     o.fetch.retryPauseMs = 200;
     o.fetch.maxRetryAfterSeconds = 2;
-    o.resolve = {"named.test:8080:127.0.0.2", "www.named.test:8080:127.0.0.2"};
+    o.resolve = testNames();
     return o;
 }
 

@@ -163,7 +163,27 @@ class Handler(http.server.BaseHTTPRequestHandler):
             seen.add(path)
         return first
 
+    def site(self, name, path, head):
+        """The sites played by name (the Host header), whatever the path."""
+        if name == "one-page.invalid":  # every address: the same page
+            body = b"<html><head><title>Welcome</title></head><body>Our shop</body></html>"
+            return self.send(200, body, head=head)
+        if name == "home-only.invalid":  # every address but the first page: sent there
+            if path == "/":
+                return self.send(200, b"<title>Home</title>" + b"h" * 500, head=head)
+            return self.send(302, b"", [("Location", "/")], head)
+        if name == "search.invalid":  # every address: a page of its own
+            body = "<title>Search: %s</title>" % urllib.parse.unquote(path)
+            return self.send(200, body.encode(), head=head)
+        if name == "one-title.invalid":  # one title, pages of their own sizes
+            size = 4000 if path.startswith("/item") else 300
+            return self.send(200, b"<title>Shop</title>" + b"s" * size, head=head)
+        return None
+
     def route(self, path, head):
+        name = self.headers.get("Host", "").rsplit(":", 1)[0].lower()
+        if self.site(name, path.split("?")[0], head) is not None or name.endswith(".invalid"):
+            return
         parts = path.split("?")[0].strip("/").split("/")
         case = parts[0]
         if case == "ok":
@@ -241,6 +261,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
             elif sign == "title":
                 body = b"<html><head><title>Just a moment...</title></head></html>"
             return self.send(code, body, headers, head)
+        if case == "for-sale":  # a domain-sale page, or a page that only says so past 64 KiB
+            pages = {
+                "en": ("<title>example.org</title><h1>This Domain Is For Sale!</h1>", "ascii"),
+                "ru": ("<title>Домен</title><p>Этот домен продаётся.</p>", "cp1251"),
+                "ru-tags": ("<title>x</title><p>Домен <b>ПРОДАЁТСЯ</b></p>", "utf-8"),
+                "late": ("<title>Notes</title>" + "<p>notes</p>" * 7000
+                         + "this domain is for sale", "ascii"),
+            }
+            text, encoding = pages[parts[1]]
+            ctype = "text/html; charset=" + ("windows-1251" if encoding == "cp1251" else "utf-8")
+            return self.send(200, text.encode(encoding), head=head, ctype=ctype)
+        if case == "titled":  # a page whose title merely says so
+            return self.send(200, b"<title>Not Found: the band's page</title>", head=head)
         if case == "page":
             return self.page(parts[1], head)
         if case == "og":

@@ -93,6 +93,33 @@ std::vector<CheckCase> checkCases() {
         {"ten_gigabyte_body", at(kHost, "/huge-body"), "OK", "200"},
         {"gzip_bomb", at(kHost, "/gzip-bomb"), "OK", "200"},
         {"hundred_megabyte_title", at(kHost, "/huge-title"), "OK", "200"},
+        // SUSPECT: a 200 that may not be the page.
+        {"parked_after_a_redirect", at(kHost, "/redirect-abs/302/www.sedoparking.com:8080/ok"),
+         "SUSPECT", "parked: redirected to a domain-sale host, http://www.sedoparking.com:8080/ok"},
+        {"parked_after_a_permanent_redirect",
+         at(kHost, "/redirect-abs/301/www.sedoparking.com:8080/ok"), "SUSPECT", "parked"},
+        {"domain_sale_page", at(kHost, "/for-sale/en"), "SUSPECT",
+         "a domain-sale page: \"Domain Is For Sale\""},
+        {"domain_sale_page_in_1251", at(kHost, "/for-sale/ru"), "SUSPECT",
+         "a domain-sale page: \"домен продаётся\""},
+        {"domain_sale_words_across_tags", at(kHost, "/for-sale/ru-tags"), "SUSPECT",
+         "\"Домен ПРОДАЁТСЯ\""},
+        {"one_page_for_every_address", "http://one-page.invalid:8080/articles/42", "SUSPECT",
+         "the site answers a missing page with this same page"},
+        {"every_address_sent_to_the_first_page", "http://home-only.invalid:8080/old/page",
+         "SUSPECT",
+         "the site answers a missing page with this same page (after redirects to "
+         "http://home-only.invalid:8080/)"},
+        // ... and what must stay OK: a real page of a site whose missing
+        // pages are 404 ("ok" above), a title that merely says "not found",
+        // a site's first page, pages of their own under one title, the
+        // parking service's own page, the words past the first 64 KiB.
+        {"title_saying_not_found", at(kHost, "/titled/not-found"), "OK", "200"},
+        {"first_page_of_a_one_page_site", "http://one-page.invalid:8080/", "OK", "200"},
+        {"a_page_of_its_own_for_every_address", "http://search.invalid:8080/a/b", "OK", "200"},
+        {"one_title_pages_of_their_own", "http://one-title.invalid:8080/item/7", "OK", "200"},
+        {"parking_service_linked_itself", "http://www.sedoparking.com:8080/ok", "OK", "200"},
+        {"sale_words_past_64_kib", at(kHost, "/for-sale/late"), "OK", "200"},
         {"mail_address", "mailto:someone@example.org", "SKIPPED", "not a web address"},
         {"windows_path", "C:\\Мои*документы\\x.doc", "SKIPPED", "local path"},
         {"posix_path", "/home/user/file.txt", "SKIPPED", "local path"},
