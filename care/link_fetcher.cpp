@@ -51,6 +51,13 @@ LinkStatus statusOfFailure(HttpFailure failure) {
     return LinkStatus::Other;
 }
 
+std::string chainText(const std::vector<Hop>& chain) {
+    std::string text;
+    for (const Hop& hop : chain)
+        text += (text.empty() ? "" : ", ") + std::to_string(hop.status) + " -> " + hop.to;
+    return text;
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -90,6 +97,7 @@ struct Job {
     std::set<std::string> asked; // every hop's address, to see a loop
     int hops = 0;
     bool temporaryHop = false; // a 302/303/307 on the way
+    std::vector<Hop> chain;
     bool retried = false;
     bool probe = false; // asks a missing page of its site's origin, for no link
 };
@@ -272,6 +280,7 @@ struct LinkFetcher::Impl {
         FetchOutcome out;
         out.finalUrl = job.url;
         out.httpStatus = r.status;
+        out.chain = job.chain;
         if (r.failure != HttpFailure::None) {
             if ((r.failure == HttpFailure::Timeout || r.failure == HttpFailure::Reset) &&
                 !job.retried) {
@@ -315,6 +324,7 @@ struct LinkFetcher::Impl {
                 return finish(onDone, index, std::move(out));
             }
             ++job.hops;
+            job.chain.push_back({code, r.location});
             job.temporaryHop = job.temporaryHop || !(code == 301 || code == 308);
             job.url = r.location;
             job.retried = false;
@@ -343,7 +353,7 @@ struct LinkFetcher::Impl {
         if (job.hops > 0) {
             if (out.status == LinkStatus::Ok) {
                 out.status = job.temporaryHop ? LinkStatus::Redirected : LinkStatus::Moved;
-                detail = job.url;
+                detail = job.url + " (" + chainText(job.chain) + ")";
             } else {
                 detail += " after redirects to " + job.url;
             }

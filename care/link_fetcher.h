@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace limvar {
 
@@ -32,11 +33,21 @@ struct FetchSettings {
     int retryPauseMs = 1000;       // before asking again after a timeout, reset or 5xx
 };
 
+// One redirect on a link's way: its status and where it sent.
+struct Hop {
+    int status = 0;
+    std::string to;
+};
+
+// The chain as a report shows it: "301 -> ADDRESS, 302 -> ADDRESS".
+std::string chainText(const std::vector<Hop>& chain);
+
 struct FetchOutcome {
     LinkStatus status = LinkStatus::Other;
-    std::string detail;   // for the report: the HTTP status, the failure, the final address
-    std::string finalUrl; // where the last answer came from
-    int httpStatus = 0;   // of the last answer
+    std::string detail;     // for the report: the HTTP status, the failure, the final address
+    std::string finalUrl;   // where the last answer came from
+    std::vector<Hop> chain; // the redirects on the way, in order
+    int httpStatus = 0;     // of the last answer
     std::string contentType;
     std::string body;         // page mode only
     std::string bodyEncoding; // the content encoding body is still in (HttpResponse's)

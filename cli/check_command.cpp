@@ -13,8 +13,10 @@ SubcommandRun setUpCheck(CLI::App& app) {
     app.description(
         "Asks the server of every web address in Murvik.txt (http://, https://, and www. as "
         "the window opens it) and prints one line per link: the status, the file line number, "
-        "the address and a detail, then a summary. OK; MOVED (301/308, with the final "
-        "address); REDIRECTED (302/303/307); SUSPECT (a 200 that may not be the page: "
+        "the address and a detail, then a summary. OK; MOVED (301/308 all the way, with "
+        "the final address and each hop: \"FINAL (301 -> ADDRESS, 308 -> FINAL)\"); REDIRECTED "
+        "(a 302/303/307 on the way, the chain shown as well); SUSPECT (a 200 that may not be the "
+        "page: "
         "redirected from another domain to a parking or domain-sale host, a domain-sale "
         "page's words in English or Russian within its first 64 KiB, or the same page (status, "
         "title, size within 5%) as the site gives for a made-up missing address, asked once "
@@ -42,8 +44,8 @@ SubcommandRun setUpCheck(CLI::App& app) {
                    "folder)")
         ->type_name("FOLDER");
     app.add_flag("--apply-moved", options->applyMoved,
-                 "replace each MOVED address by its final one (description kept), after a "
-                 "dated copy of the list");
+                 "replace each MOVED address (every hop 301 or 308) by its final one "
+                 "(description kept), after a dated copy of the list");
     app.add_flag("--resume", options->resume,
                  "go on from where a check stopped by Ctrl-C left off (a record of Murvik.check "
                  "that a check does not write, such as an address that is not http or https, "

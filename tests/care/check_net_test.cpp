@@ -30,11 +30,19 @@ std::vector<CheckCase> checkCases() {
         {"ok", at(kHost, "/ok"), "OK", "200"},
         {"not_found", at(kHost, "/status/404"), "GONE", "404"},
         {"gone", at(kHost, "/status/410"), "GONE", "410"},
-        {"moved_301", at(kHost, "/redirect/301/ok"), "MOVED", "http://127.0.0.2:8080/ok"},
+        {"moved_301", at(kHost, "/redirect/301/ok"), "MOVED",
+         "http://127.0.0.2:8080/ok (301 -> http://127.0.0.2:8080/ok)"},
         {"moved_308", at(kHost, "/redirect/308/ok"), "MOVED", "http://127.0.0.2:8080/ok"},
         {"found_302", at(kHost, "/redirect/302/ok"), "REDIRECTED", "http://127.0.0.2:8080/ok"},
         {"see_other_303", at(kHost, "/redirect/303/ok"), "REDIRECTED", "/ok"},
         {"temporary_307", at(kHost, "/redirect/307/ok"), "REDIRECTED", "/ok"},
+        // The chain of MOVED and REDIRECTED, each hop.
+        {"moved_twice", at(kHost, "/redirect/301/redirect/308/ok"), "MOVED",
+         "http://127.0.0.2:8080/ok (301 -> http://127.0.0.2:8080/redirect/308/ok, 308 -> "
+         "http://127.0.0.2:8080/ok)"},
+        {"moved_then_found", at(kHost, "/redirect/301/redirect/302/ok"), "REDIRECTED",
+         "http://127.0.0.2:8080/ok (301 -> http://127.0.0.2:8080/redirect/302/ok, 302 -> "
+         "http://127.0.0.2:8080/ok)"},
         {"moved_then_gone", at(kHost, "/redirect/301/status/404"), "GONE",
          "404 after redirects to http://127.0.0.2:8080/status/404"},
         {"moved_to_another_host", at(kHost, "/redirect-abs/301/127.0.0.10:8080/ok"), "MOVED",
