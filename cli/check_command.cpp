@@ -51,6 +51,16 @@ SubcommandRun setUpCheck(CLI::App& app) {
                  "that a check does not write, such as an address that is not http or https, "
                  "holds a control byte or is over 8 KiB, is ignored and counted, and its link "
                  "asked again)");
+    auto format = std::make_shared<std::string>("text");
+    app.add_option(
+           "--format", *format,
+           "the report for a person (text, as always) or for a script: json (JSON lines, "
+           "one object a link: status, line, address, final_address, chain of "
+           "{status, address}, detail; then {\"summary\": {\"links\": N, \"statuses\": "
+           "{...}}}), csv (a header row, then a row a link; no summary), markdown (a table, "
+           "then the summary). In these the other messages go to standard error")
+        ->type_name("FORMAT")
+        ->check(CLI::IsMember({"text", "json", "csv", "markdown"}));
     app.add_option("--timeout", *timeout, "seconds a request may take in all (30)")
         ->type_name("SECONDS")
         ->check(CLI::Range(1.0, 3600.0));
@@ -61,6 +71,7 @@ SubcommandRun setUpCheck(CLI::App& app) {
     app.add_option("--resolve", options->resolve, "HOST:PORT:ADDRESS, for the tests")->group("");
     return [=](Console& console) {
         CheckOptions o = *options;
+        o.format = *reportFormatNamed(*format);
         if (!listFolder->empty())
             o.listFolder = *listFolder;
         o.fetch.totalTimeoutMs = static_cast<int>(*timeout * 1000);

@@ -4,6 +4,7 @@
 #include "tests/care/care_net_fixture.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using limvar::runCheck;
 
@@ -214,6 +215,92 @@ TEST_F(CheckLimits, AtMostSixteenAtOnce) {
     });
     EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
     EXPECT_EQ(serverStats("127.0.0.10:8080")[1], 16);
+}
+
+} // namespace
+
+namespace {
+
+// The reports for scripts: the same links in each format.
+class CheckFormats : public ServersTest {
+protected:
+    Ran check(limvar::ReportFormat format) {
+        writeBytes("Murvik.txt", at(kHost, "/ok") + " хорошая\r\n" +
+                                     at(kHost, "/redirect/301/redirect/308/ok?a,b|c") +
+                                     " переехала\r\n" + "mailto:x@y.org\r\n" +
+                                     at(kHost, "/status/404") + "\r\n");
+        limvar::CheckOptions o = testCheckOptions();
+        o.format = format;
+        return captured(
+            [&](std::ostream& out, std::ostream& err) { return runCheck(o, out, err); });
+    }
+    const std::string moved = at(kHost, "/redirect/301/redirect/308/ok?a,b|c");
+    // The servers' redirects leave the query behind.
+    const std::string middle = at(kHost, "/redirect/308/ok");
+    const std::string final = at(kHost, "/ok");
+};
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> all;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        all.push_back(line);
+    }
+    return all;
+}
+
+TEST_F(CheckFormats, JsonLinesThenASummaryObject) {
+    const Ran ran = check(limvar::ReportFormat::Json);
+    EXPECT_EQ(ran.status, 1) << ran.err;
+    const std::vector<std::string> rows = lines(ran.out);
+    ASSERT_EQ(rows.size(), 5u) << ran.out;
+    std::map<long long, nlohmann::json> byLine;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const nlohmann::json row = nlohmann::json::parse(rows[i]);
+        byLine[row.at("line").get<long long>()] = row;
+    }
+    EXPECT_EQ(byLine[1].at("status"), "OK");
+    EXPECT_EQ(byLine[1].at("address"), at(kHost, "/ok"));
+    EXPECT_EQ(byLine[1].at("chain"), nlohmann::json::array());
+    EXPECT_EQ(byLine[2].at("status"), "MOVED");
+    EXPECT_EQ(byLine[2].at("final_address"), final);
+    EXPECT_EQ(byLine[2].at("chain"),
+              nlohmann::json::parse(R"([{"status":301,"address":")" + middle +
+                                    R"("},{"status":308,"address":")" + final + R"("}])"));
+    EXPECT_EQ(byLine[3].at("status"), "SKIPPED");
+    EXPECT_EQ(byLine[4].at("status"), "GONE");
+    EXPECT_EQ(byLine[4].at("detail"), "404");
+    EXPECT_EQ(nlohmann::json::parse(rows[4]),
+              nlohmann::json::parse(
+                  R"({"summary":{"links":4,"statuses":{"OK":1,"MOVED":1,"GONE":1,"SKIPPED":1}}})"));
+}
+
+TEST_F(CheckFormats, CsvWithAHeaderRow) {
+    const Ran ran = check(limvar::ReportFormat::Csv);
+    EXPECT_EQ(ran.status, 1) << ran.err;
+    const std::vector<std::string> rows = lines(ran.out);
+    ASSERT_EQ(rows.size(), 5u) << ran.out;
+    EXPECT_EQ(rows[0], "status,line,address,final address,chain,detail");
+    EXPECT_EQ(rows[1], "SKIPPED,3,mailto:x@y.org,,,not a web address") << ran.out;
+    EXPECT_EQ(rows[3], "MOVED,2,\"" + moved + "\"," + final + ",\"301 -> " + middle + ", 308 -> " +
+                           final + "\",\"" + final + " (301 -> " + middle + ", 308 -> " + final +
+                           ")\"");
+    EXPECT_EQ(rows[4],
+              "GONE,4," + at(kHost, "/status/404") + ',' + at(kHost, "/status/404") + ",,404");
+}
+
+TEST_F(CheckFormats, MarkdownTableThenTheSummary) {
+    const Ran ran = check(limvar::ReportFormat::Markdown);
+    EXPECT_EQ(ran.status, 1) << ran.err;
+    const std::vector<std::string> rows = lines(ran.out);
+    ASSERT_EQ(rows.size(), 8u) << ran.out;
+    EXPECT_EQ(rows[0], "| status | line | address | final address | chain | detail |");
+    EXPECT_EQ(rows[2].rfind("| SKIPPED | 3 | mailto:x@y.org |", 0), 0u) << rows[2];
+    EXPECT_NE(rows[4].find("/ok?a,b\\|c |"), std::string::npos) << rows[4];
+    EXPECT_EQ(rows[6], "");
+    EXPECT_EQ(rows[7], "4 links: 1 OK, 1 MOVED, 1 GONE, 1 SKIPPED");
 }
 
 } // namespace
