@@ -124,6 +124,13 @@ struct Host {
     bool inReadyList = false;
 };
 
+// An origin (scheme, host, port) that did not take a connection at all:
+// its other links are told so without being waited for again.
+struct DeadOrigin {
+    LinkStatus status;
+    std::string detail;
+};
+
 struct Delayed {
     Clock::time_point due;
     std::size_t job;
@@ -140,6 +147,8 @@ struct LinkFetcher::Impl {
     std::deque<Host*> ready; // hosts with a job waiting and room for it
     std::priority_queue<Delayed, std::vector<Delayed>, std::greater<>> delayed;
     std::unordered_map<std::string, Probe> probes; // by origin
+    std::unordered_map<std::string, DeadOrigin> dead;
+    std::set<std::string> answeredOrigins; // a connection was made there
     std::size_t unfinished = 0;
     int running = 0;
 
@@ -167,7 +176,7 @@ struct LinkFetcher::Impl {
         delayed.push({Clock::now() + std::chrono::milliseconds(ms), index});
     }
 
-    void dispatch() {
+    void dispatch(const OnDone& onDone) {
         const auto now = Clock::now();
         while (!delayed.empty() && delayed.top().due <= now) {
             const std::size_t index = delayed.top().job;
@@ -182,6 +191,16 @@ struct LinkFetcher::Impl {
                 continue;
             const std::size_t index = host.pending.front();
             host.pending.pop_front();
+            if (const auto it = dead.find(urlOrigin(jobs[index].url)); it != dead.end()) {
+                FetchOutcome out;
+                out.status = it->second.status;
+                out.detail = it->second.detail;
+                out.finalUrl = jobs[index].url;
+                out.chain = jobs[index].chain;
+                markReady(host);
+                finish(onDone, index, std::move(out));
+                continue;
+            }
             ++host.running;
             ++running;
             const Job& job = jobs[index];
@@ -281,7 +300,21 @@ struct LinkFetcher::Impl {
         out.finalUrl = job.url;
         out.httpStatus = r.status;
         out.chain = job.chain;
+        const std::string origin = urlOrigin(job.url);
+        if (r.connected || r.failure == HttpFailure::None)
+            answeredOrigins.insert(origin);
         if (r.failure != HttpFailure::None) {
+            // A host that took no connection, and never took one, is not
+            // waited for again: neither this link nor its others.
+            const bool silent = r.failure == HttpFailure::Timeout && !r.connected;
+            if ((silent || r.failure == HttpFailure::Refused) && !answeredOrigins.count(origin)) {
+                dead[origin] = {statusOfFailure(r.failure),
+                                silent ? "the host did not answer (not asked again)"
+                                       : "the host refused the connection (not asked again)"};
+                out.status = statusOfFailure(r.failure);
+                out.detail = r.detail;
+                return finish(onDone, index, std::move(out));
+            }
             if ((r.failure == HttpFailure::Timeout || r.failure == HttpFailure::Reset) &&
                 !job.retried) {
                 job.retried = true;
@@ -392,7 +425,7 @@ void LinkFetcher::run(const OnDone& onDone, const std::function<bool()>& stop) {
     while (d.unfinished > 0) {
         if (stop && stop())
             return;
-        d.dispatch();
+        d.dispatch(onDone);
         int waitMs = 100;
         if (!d.delayed.empty()) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -2,6 +2,9 @@
 // at most 16 requests at once and 2 per host, every redirect a new request
 // checked by us (at most 10), one more try after a timeout, a reset, a 5xx
 // or a 429 (after the Retry-After the server asked for, up to a bound).
+// A host (its scheme and port) that never took a connection, timing out
+// or refusing one, is not asked again: its other links are TIMEOUT "the
+// host did not answer" or REFUSED at once, so that it costs one wait.
 // Each link is asked with GET, its body read up to a bound: what a check
 // makes of an answer (a bot check, care/bot_check.h) is in the page.
 #pragma once

@@ -31,7 +31,11 @@ SubcommandRun setUpCheck(CLI::App& app) {
         "redirect to an address that is not http or https, holds a control byte or is over 8 "
         "KiB); OTHER (another status); SKIPPED (local paths, mailto:, ftp). At most 16 requests at "
         "once and 2 per host; one more "
-        "try after a timeout, a reset, a 5xx or a 429. Nothing is changed unless asked. Exit "
+        "try after a timeout of an answer that began, a reset, a 5xx or a 429. A host "
+        "(with its port) that never took a connection costs one wait: once one link timed out "
+        "connecting, or was refused, its other links are TIMEOUT \"the host did not answer "
+        "(not asked again)\" or REFUSED \"the host refused the connection (not asked "
+        "again)\" at once. Nothing is changed unless asked. Exit "
         "status 0 when every link asked is OK, 1 when some are not, 130 when Ctrl-C stopped "
         "it.");
     auto options = std::make_shared<CheckOptions>();

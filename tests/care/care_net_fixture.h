@@ -21,14 +21,16 @@
 #endif
 
 // The hosts: 127.0.0.2 the plain server of most cases, 127.0.0.4 the
-// self-signed TLS one, 127.0.0.5 a closed port, 127.0.0.10-29 twenty more
-// plain servers for the limits.
+// self-signed TLS one, 127.0.0.5 a closed port, 127.0.0.6 a host that takes
+// no connection, 127.0.0.10-29 twenty more plain servers for the limits.
 inline const std::string kHost = "127.0.0.2:8080";
 inline const std::string kTlsHost = "127.0.0.4:8443";
 inline const std::string kClosedHost = "127.0.0.5:9";
 
+inline const std::string kSilentHost = "127.0.0.6:8080";
+
 inline std::vector<std::string> plainServers() {
-    std::vector<std::string> all = {kHost};
+    std::vector<std::string> all = {kHost, "silent=" + kSilentHost};
     for (int i = 10; i < 30; ++i)
         all.push_back("127.0.0." + std::to_string(i) + ":8080");
     return all;

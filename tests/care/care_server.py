@@ -4,7 +4,8 @@
 care_server.py CERT KEY TLS_ADDRESS:PORT ADDRESS:PORT...
 
 Serves every case the tests ask for by its path (see route()), plain HTTP on
-each ADDRESS:PORT and HTTPS with the self-signed CERT on TLS_ADDRESS:PORT.
+each ADDRESS:PORT and HTTPS with the self-signed CERT on TLS_ADDRESS:PORT;
+an address given as silent=ADDRESS:PORT takes no connection (silent()).
 Prints "ready" once every socket listens, then serves until killed.
 
 care_server.py --control ADDRESS:PORT CERT KEY
@@ -399,13 +400,37 @@ def control(address, cert, key):
             stream.write(b"stopped\n")
 
 
+silent_sockets = []
+
+
+def silent(address):
+    """A host that takes no connection: it listens with no room in its
+    queue, filled by two connections of its own, so that the system drops
+    every other one's first packet as a silent host's network does."""
+    host, port = address.rsplit(":", 1)
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind((host, int(port)))
+    listener.listen(0)
+    silent_sockets.append(listener)
+    for _ in range(2):
+        filler = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        filler.setblocking(False)
+        filler.connect_ex((host, int(port)))
+        silent_sockets.append(filler)
+    time.sleep(0.2)
+
+
 def main():
     if sys.argv[1] == "--control":
         return control(*sys.argv[2:5])
     cert, key, tls_address = sys.argv[1:4]
     serve(tls_address, (cert, key))
     for address in sys.argv[4:]:
-        serve(address)
+        if address.startswith("silent="):
+            silent(address[len("silent="):])
+        else:
+            serve(address)
     print("ready", flush=True)
     threading.Event().wait()
 

@@ -202,6 +202,46 @@ TEST_F(CheckLimits, AtMostTwoAtOncePerHost) {
     EXPECT_EQ(serverStats(kHost)[0], 2);
 }
 
+// A host that takes no connection, or refuses it, costs one wait: its
+// other links are told so without being asked. Two are asked at once (the
+// limit per host), the rest are not.
+struct DeadHost {
+    const char* name;
+    std::string host;
+    const char* status;
+    const char* detail;
+};
+
+class DeadHosts : public ServersTest, public testing::WithParamInterface<DeadHost> {};
+
+TEST_P(DeadHosts, AreAskedOnce) {
+    std::string list = at(kHost, "/ok") + "\r\n";
+    for (int i = 0; i < 8; ++i)
+        list += at(GetParam().host, "/page/" + std::to_string(i)) + "\r\n";
+    writeBytes("Murvik.txt", list);
+    const Ran ran = captured([](std::ostream& out, std::ostream& err) {
+        return runCheck(testCheckOptions(), out, err);
+    });
+    EXPECT_EQ(ran.status, 1) << ran.err;
+    const auto rows = reportRows(ran.out);
+    EXPECT_EQ(rows.at(1).status, "OK") << ran.out;
+    int toldSo = 0;
+    for (long long line = 2; line <= 9; ++line) {
+        ASSERT_TRUE(rows.count(line)) << ran.out;
+        EXPECT_EQ(rows.at(line).status, GetParam().status) << ran.out;
+        toldSo += rows.at(line).detail == GetParam().detail;
+    }
+    EXPECT_GE(toldSo, 6) << ran.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Check, DeadHosts,
+                         testing::Values(DeadHost{"silent", kSilentHost, "TIMEOUT",
+                                                  "the host did not answer (not asked again)"},
+                                         DeadHost{
+                                             "refusing", kClosedHost, "REFUSED",
+                                             "the host refused the connection (not asked again)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CheckLimits, AtMostSixteenAtOnce) {
     std::string list;
     for (int round = 0; round < 4; ++round)
