@@ -1,5 +1,6 @@
 #include "care/check_command.h"
 
+#include "care/check_report.h"
 #include "care/check_state.h"
 #include "care/progress_line.h"
 #include "care/report.h"
@@ -29,18 +30,16 @@ struct WebLink {
 
 constexpr int kStatusCount = static_cast<int>(LinkStatus::Skipped) + 1;
 
-std::string summary(const long long (&counts)[kStatusCount]) {
+std::string summary(ReportFormat format, const long long (&counts)[kStatusCount]) {
     long long total = 0;
-    std::string parts;
+    std::vector<std::pair<std::string_view, long long>> parts;
     for (int s = 0; s < kStatusCount; ++s) {
         if (counts[s] == 0)
             continue;
         total += counts[s];
-        parts += (parts.empty() ? "" : ", ") + std::to_string(counts[s]) + ' ' +
-                 std::string(statusName(static_cast<LinkStatus>(s)));
+        parts.emplace_back(statusName(static_cast<LinkStatus>(s)), counts[s]);
     }
-    return std::to_string(total) + (total == 1 ? " link" : " links") +
-           (parts.empty() ? "" : ": " + parts) + '\n';
+    return reportSummary(format, total, parts);
 }
 
 // Where --list writes, FOLDER/Murvik.txt: a name that stands nowhere yet,
@@ -136,6 +135,9 @@ void applyMoved(const CheckOptions& options, std::ostream& out, const std::vecto
 
 int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
     catchEndSignals();
+    // What is said beside the rows goes to err in a script's format, whose
+    // output holds nothing else.
+    std::ostream& notes = options.format == ReportFormat::Text ? out : err;
     if (!listFileExists())
         throw IoError(kFileNotFound);
     if (options.listFolder)
@@ -148,16 +150,17 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
         for (SavedAnswer& a : state.answers)
             saved.emplace(a.index, std::move(a));
         if (state.ignored > 0)
-            out << state.ignored << (state.ignored == 1 ? " record" : " records") << " of "
-                << kCheckStateFileName
-                << " ignored (not what a check writes): their links are asked again\n";
+            notes << state.ignored << (state.ignored == 1 ? " record" : " records") << " of "
+                  << kCheckStateFileName
+                  << " ignored (not what a check writes): their links are asked again\n";
         else if (saved.empty())
-            out << "no interrupted check to go on with: checking every link\n";
+            notes << "no interrupted check to go on with: checking every link\n";
     }
 
     // Addresses that need no answer are reported as they are read, in
     // blocks; the web links wait for theirs, and are reported in file order.
     std::vector<WebLink> links;
+    out << reportHead(options.format);
     {
         ReportBuffer skipped(out);
         forEachFileLine(listFilePath(), [&](std::string_view line, long long index) {
@@ -167,7 +170,11 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
             WebAddress web = webAddressOf(address);
             if (web.url.empty()) {
                 ++counts[static_cast<int>(LinkStatus::Skipped)];
-                skipped.line("SKIPPED", index + 1, address, web.skipReason);
+                if (options.format == ReportFormat::Text)
+                    skipped.line("SKIPPED", index + 1, address, web.skipReason);
+                else
+                    skipped.text(reportRow(options.format, "SKIPPED", index + 1, address, nullptr,
+                                           web.skipReason));
                 skipped.handWhenFull();
                 return;
             }
@@ -200,8 +207,8 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
             const WebLink& link = links[printed];
             progress.clear();
             ++counts[static_cast<int>(link.outcome.status)];
-            out << reportLine(statusName(link.outcome.status), link.index + 1,
-                              lineAddress(link.line), link.outcome.detail);
+            out << reportRow(options.format, statusName(link.outcome.status), link.index + 1,
+                             lineAddress(link.line), &link.outcome, link.outcome.detail);
         }
         // A script reading the report sees each answer as it comes.
         out.flush();
@@ -219,19 +226,20 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
             if (link.done)
                 answers.push_back({link.index, link.line, link.outcome});
         saveCheckState(kCheckStateFileName, answers);
-        out << "stopped after " << done << " of " << links.size()
-            << " links; `limvar check --resume` goes on from there" << std::endl;
+        notes << "stopped after " << done << " of " << links.size()
+              << " links; `limvar check --resume` goes on from there" << std::endl;
         return kExitStopped;
     }
     if (!out.flush())
         throw std::runtime_error("the report could not be written");
     removeCheckState(kCheckStateFileName);
-    out << summary(counts);
+    out << summary(options.format, counts);
+    out.flush();
 
     if (options.listFolder)
-        writeNotOkList(out, *options.listFolder, links);
+        writeNotOkList(notes, *options.listFolder, links);
     if (options.applyMoved)
-        applyMoved(options, out, links);
+        applyMoved(options, notes, links);
     const auto notOk =
         static_cast<long long>(links.size()) - counts[static_cast<int>(LinkStatus::Ok)];
     return notOk > 0 ? 1 : 0;

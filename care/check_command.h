@@ -4,6 +4,7 @@
 // their own, and replaces moved addresses by their final ones.
 #pragma once
 
+#include "care/check_report.h"
 #include "care/link_fetcher.h"
 
 #include <functional>
@@ -15,9 +16,10 @@
 namespace limvar {
 
 struct CheckOptions {
-    std::optional<std::string> listFolder; // --list FOLDER
-    bool applyMoved = false;               // --apply-moved
-    bool resume = false;                   // --resume
+    std::optional<std::string> listFolder;    // --list FOLDER
+    bool applyMoved = false;                  // --apply-moved
+    bool resume = false;                      // --resume
+    ReportFormat format = ReportFormat::Text; // --format
     FetchSettings fetch;
     std::vector<std::string> resolve; // tests only: "host:port:address"
     bool progress = false;            // draw the progress line on err (a terminal)

@@ -77,6 +77,34 @@ std::optional<LinkStatus> statusNamed(std::string_view name) {
     return std::nullopt;
 }
 
+// The chain's field: each hop as its status, ':' and its target in hex,
+// separated by spaces.
+std::string hopsField(const std::vector<Hop>& chain) {
+    std::string text;
+    for (const Hop& hop : chain)
+        text += (text.empty() ? "" : " ") + std::to_string(hop.status) + ':' + hex(hop.to);
+    return text;
+}
+
+// The hops of a chain's field, each target passing the rules of a
+// redirect's; nothing when it is not one.
+std::optional<std::vector<Hop>> hops(std::string_view text) {
+    std::vector<Hop> chain;
+    while (!text.empty()) {
+        const std::string_view hop = text.substr(0, text.find(' '));
+        text.remove_prefix(std::min(text.size(), hop.size() + 1));
+        const std::size_t colon = hop.find(':');
+        const std::optional<long long> status = number(hop.substr(0, colon));
+        std::optional<std::string> to =
+            colon == std::string_view::npos ? std::nullopt : unhex(hop.substr(colon + 1));
+        if (!status || *status > 999 || !to || !targetAddressProblem(*to).empty() ||
+            chain.size() >= 64)
+            return std::nullopt;
+        chain.push_back({static_cast<int>(*status), std::move(*to)});
+    }
+    return chain;
+}
+
 // One record of the file, as saveCheckState wrote it, when it is one: its
 // final address passes the rules of a redirect's target, and no field holds
 // what a check never writes.
@@ -90,7 +118,13 @@ std::optional<SavedAnswer> record(std::string_view row) {
             break;
         from = tab + 1;
     }
-    if (fields.size() != 6)
+    // The chain of redirects came later: a record of an older check has
+    // none.
+    if (fields.size() != 6 && fields.size() != 7)
+        return std::nullopt;
+    std::optional<std::vector<Hop>> chain =
+        fields.size() == 7 ? hops(fields[6]) : std::vector<Hop>();
+    if (!chain)
         return std::nullopt;
     const std::optional<long long> index = number(fields[0]);
     const std::optional<LinkStatus> status = statusNamed(fields[1]);
@@ -109,6 +143,7 @@ std::optional<SavedAnswer> record(std::string_view row) {
     a.outcome.httpStatus = static_cast<int>(*httpStatus);
     a.outcome.finalUrl = finalUrl;
     a.outcome.detail = detail;
+    a.outcome.chain = std::move(*chain);
     return a;
 }
 
@@ -119,7 +154,8 @@ void saveCheckState(const std::string& name, const std::vector<SavedAnswer>& ans
     for (const SavedAnswer& a : answers) {
         text += std::to_string(a.index) + '\t' + std::string(statusName(a.outcome.status)) + '\t' +
                 std::to_string(a.outcome.httpStatus) + '\t' + hex(a.line) + '\t' +
-                field(a.outcome.finalUrl) + '\t' + field(a.outcome.detail) + '\n';
+                field(a.outcome.finalUrl) + '\t' + field(a.outcome.detail) + '\t' +
+                hopsField(a.outcome.chain) + '\n';
     }
     writeCopyAtomically(name, text, listFilePath());
 }

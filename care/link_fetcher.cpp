@@ -1,10 +1,14 @@
 #include "care/link_fetcher.h"
 
+#include "care/bot_check.h"
+#include "care/page_title.h"
+#include "care/suspect_page.h"
 #include "care/web_address.h"
 
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <optional>
 #include <queue>
 #include <set>
 #include <thread>
@@ -47,6 +51,13 @@ LinkStatus statusOfFailure(HttpFailure failure) {
     return LinkStatus::Other;
 }
 
+std::string chainText(const std::vector<Hop>& chain) {
+    std::string text;
+    for (const Hop& hop : chain)
+        text += (text.empty() ? "" : ", ") + std::to_string(hop.status) + " -> " + hop.to;
+    return text;
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -64,22 +75,60 @@ int retryAfterSeconds(const std::string& value, int bound) {
     return std::min(std::stoi(value), bound);
 }
 
+// scheme://host[:port] of an absolute URL.
+std::string urlOrigin(const std::string& url) {
+    const std::size_t scheme = url.find("://");
+    const std::size_t path = url.find_first_of("/?#", scheme == std::string::npos ? 0 : scheme + 3);
+    return url.substr(0, path);
+}
+
+// True for the address of a site's first page: no path but "/".
+bool isSiteRoot(const std::string& url) {
+    const std::string rest = url.substr(urlOrigin(url).size());
+    return rest.empty() || rest == "/";
+}
+
 // One link on its way through its hops and tries.
 struct Job {
     std::uint64_t id = 0;
+    std::string firstUrl; // as the list gave it
     std::string url;
     std::string host;
     std::set<std::string> asked; // every hop's address, to see a loop
     int hops = 0;
     bool temporaryHop = false; // a 302/303/307 on the way
-    bool head = true;
+    std::vector<Hop> chain;
     bool retried = false;
+    bool probe = false; // asks a missing page of its site's origin, for no link
+};
+
+// A link answered 200 by a site, waiting for what the site answers for a
+// missing page.
+struct Waiting {
+    std::size_t job;
+    FetchOutcome outcome;
+    PageLook look;
+};
+
+// What a site answers for a missing page, asked once per origin.
+struct Probe {
+    bool asked = false;
+    bool done = false;
+    std::optional<PageLook> look; // none when it gave no answer
+    std::vector<Waiting> waiting;
 };
 
 struct Host {
     std::deque<std::size_t> pending; // jobs, by index
     int running = 0;
     bool inReadyList = false;
+};
+
+// An origin (scheme, host, port) that did not take a connection at all:
+// its other links are told so without being waited for again.
+struct DeadOrigin {
+    LinkStatus status;
+    std::string detail;
 };
 
 struct Delayed {
@@ -97,6 +146,9 @@ struct LinkFetcher::Impl {
     std::unordered_map<std::string, Host> hosts;
     std::deque<Host*> ready; // hosts with a job waiting and room for it
     std::priority_queue<Delayed, std::vector<Delayed>, std::greater<>> delayed;
+    std::unordered_map<std::string, Probe> probes; // by origin
+    std::unordered_map<std::string, DeadOrigin> dead;
+    std::set<std::string> answeredOrigins; // a connection was made there
     std::size_t unfinished = 0;
     int running = 0;
 
@@ -124,7 +176,7 @@ struct LinkFetcher::Impl {
         delayed.push({Clock::now() + std::chrono::milliseconds(ms), index});
     }
 
-    void dispatch() {
+    void dispatch(const OnDone& onDone) {
         const auto now = Clock::now();
         while (!delayed.empty() && delayed.top().due <= now) {
             const std::size_t index = delayed.top().job;
@@ -139,13 +191,22 @@ struct LinkFetcher::Impl {
                 continue;
             const std::size_t index = host.pending.front();
             host.pending.pop_front();
+            if (const auto it = dead.find(urlOrigin(jobs[index].url)); it != dead.end()) {
+                FetchOutcome out;
+                out.status = it->second.status;
+                out.detail = it->second.detail;
+                out.finalUrl = jobs[index].url;
+                out.chain = jobs[index].chain;
+                markReady(host);
+                finish(onDone, index, std::move(out));
+                continue;
+            }
             ++host.running;
             ++running;
             const Job& job = jobs[index];
             HttpRequest request;
             request.url = job.url;
-            request.head = !settings.page && job.head;
-            request.maxBody = settings.page ? settings.maxBody : 0;
+            request.maxBody = settings.maxBody;
             request.stopAfter = settings.page ? settings.stopAfter : std::string();
             request.connectTimeoutMs = settings.connectTimeoutMs;
             request.totalTimeoutMs = settings.totalTimeoutMs;
@@ -154,9 +215,77 @@ struct LinkFetcher::Impl {
         }
     }
 
-    void finish(const OnDone& onDone, std::size_t index, FetchOutcome outcome) {
+    void finish(const OnDone& onDone, std::size_t index, FetchOutcome outcome,
+                std::optional<PageLook> look = std::nullopt) {
+        if (jobs[index].probe)
+            return probeAnswered(onDone, urlOrigin(jobs[index].firstUrl), std::move(look));
         --unfinished;
         onDone(jobs[index].id, std::move(outcome));
+    }
+
+    // The links of an origin that waited for its missing page: SUSPECT
+    // where they got that same page.
+    void probeAnswered(const OnDone& onDone, const std::string& origin,
+                       std::optional<PageLook> look) {
+        Probe& probe = probes[origin];
+        probe.done = true;
+        probe.look = std::move(look);
+        std::vector<Waiting> waiting = std::move(probe.waiting);
+        for (Waiting& w : waiting)
+            finish(onDone, w.job, softNotFound(std::move(w.outcome), w.look, probe));
+    }
+
+    FetchOutcome softNotFound(FetchOutcome out, const PageLook& look, const Probe& probe) {
+        if (probe.look && samePage(look, *probe.look)) {
+            out.detail = "the site answers a missing page with this same page";
+            if (out.status != LinkStatus::Ok)
+                out.detail += " (after redirects to " + out.finalUrl + ")";
+            out.status = LinkStatus::Suspect;
+        }
+        return out;
+    }
+
+    // A 2xx of a check judged: a parked domain, a domain-sale page; else
+    // held until its site's missing page is known (asked once per origin).
+    void judgePage(const OnDone& onDone, std::size_t index, FetchOutcome out, const HttpResponse& r,
+                   PageLook look) {
+        const Job& job = jobs[index];
+        const std::string finalHost = urlHost(job.url);
+        if (job.hops > 0 && isParkingHost(finalHost) &&
+            !onSameParkingDomain(urlHost(job.firstUrl), finalHost)) {
+            out.status = LinkStatus::Suspect;
+            out.detail = "parked: redirected to a domain-sale host, " + job.url;
+            return finish(onDone, index, std::move(out));
+        }
+        if (const std::string phrase = domainSalePhrase(pageText(r.body, r.contentType));
+            !phrase.empty()) {
+            out.status = LinkStatus::Suspect;
+            out.detail = "a domain-sale page: \"" + phrase + "\"";
+            if (job.hops > 0)
+                out.detail += " (after redirects to " + job.url + ")";
+            return finish(onDone, index, std::move(out));
+        }
+        if (isSiteRoot(job.firstUrl))
+            return finish(onDone, index, std::move(out));
+        const std::string origin = urlOrigin(job.url);
+        Probe& probe = probes[origin];
+        if (probe.done)
+            return finish(onDone, index, softNotFound(std::move(out), look, probe));
+        probe.waiting.push_back({index, std::move(out), std::move(look)});
+        askMissingPage(origin);
+    }
+
+    // Asks the origin for a missing page, once, before its other links.
+    void askMissingPage(const std::string& origin) {
+        Probe& probe = probes[origin];
+        if (probe.asked)
+            return;
+        probe.asked = true;
+        Job missing;
+        missing.firstUrl = missing.url = origin + missingPath();
+        missing.probe = true;
+        jobs.push_back(std::move(missing));
+        queue(jobs.size() - 1, true);
     }
 
     // What one answer means for its job: finished, or asked again.
@@ -170,14 +299,21 @@ struct LinkFetcher::Impl {
         FetchOutcome out;
         out.finalUrl = job.url;
         out.httpStatus = r.status;
+        out.chain = job.chain;
+        const std::string origin = urlOrigin(job.url);
+        if (r.connected || r.failure == HttpFailure::None)
+            answeredOrigins.insert(origin);
         if (r.failure != HttpFailure::None) {
-            const bool connectionLevel = r.failure == HttpFailure::Dns ||
-                                         r.failure == HttpFailure::Refused ||
-                                         r.failure == HttpFailure::Tls;
-            if (job.head && !settings.page && !connectionLevel) {
-                job.head = false; // HEAD failed: GET may not
-                queue(index);
-                return;
+            // A host that took no connection, and never took one, is not
+            // waited for again: neither this link nor its others.
+            const bool silent = r.failure == HttpFailure::Timeout && !r.connected;
+            if ((silent || r.failure == HttpFailure::Refused) && !answeredOrigins.count(origin)) {
+                dead[origin] = {statusOfFailure(r.failure),
+                                silent ? "the host did not answer (not asked again)"
+                                       : "the host refused the connection (not asked again)"};
+                out.status = statusOfFailure(r.failure);
+                out.detail = r.detail;
+                return finish(onDone, index, std::move(out));
             }
             if ((r.failure == HttpFailure::Timeout || r.failure == HttpFailure::Reset) &&
                 !job.retried) {
@@ -190,10 +326,12 @@ struct LinkFetcher::Impl {
             return finish(onDone, index, std::move(out));
         }
         const int code = r.status;
-        if (job.head && !settings.page && (code == 405 || code == 501)) {
-            job.head = false;
-            queue(index);
-            return;
+        if (!settings.page && isBotCheck(r)) {
+            out.status = LinkStatus::Blocked;
+            out.detail = std::string(kBotCheckDetail);
+            if (job.hops > 0)
+                out.detail += " (after redirects to " + job.url + ")";
+            return finish(onDone, index, std::move(out));
         }
         if (isRedirect(code)) {
             if (r.location.empty()) {
@@ -219,9 +357,9 @@ struct LinkFetcher::Impl {
                 return finish(onDone, index, std::move(out));
             }
             ++job.hops;
+            job.chain.push_back({code, r.location});
             job.temporaryHop = job.temporaryHop || !(code == 301 || code == 308);
             job.url = r.location;
-            job.head = true;
             job.retried = false;
             queue(index);
             return;
@@ -238,21 +376,26 @@ struct LinkFetcher::Impl {
         }
         out.status = statusOfCode(code);
         out.contentType = r.contentType;
-        out.body = std::move(r.body);
-        out.bodyEncoding = std::move(r.bodyEncoding);
+        if (settings.page) { // a check keeps no body
+            out.body = std::move(r.body);
+            out.bodyEncoding = std::move(r.bodyEncoding);
+        }
         std::string detail = std::to_string(code);
         if (code == 429 && !r.retryAfter.empty())
             detail += " (Retry-After " + r.retryAfter + ")";
         if (job.hops > 0) {
             if (out.status == LinkStatus::Ok) {
                 out.status = job.temporaryHop ? LinkStatus::Redirected : LinkStatus::Moved;
-                detail = job.url;
+                detail = job.url + " (" + chainText(job.chain) + ")";
             } else {
                 detail += " after redirects to " + job.url;
             }
         }
         out.detail = detail;
-        finish(onDone, index, std::move(out));
+        PageLook look{code, r.body.size(), pageTitleAsWritten(r.body, r.contentType).title};
+        if (settings.page || job.probe || code < 200 || code >= 300)
+            return finish(onDone, index, std::move(out), std::move(look));
+        judgePage(onDone, index, std::move(out), r, std::move(look));
     }
 };
 
@@ -264,11 +407,17 @@ LinkFetcher::~LinkFetcher() = default;
 void LinkFetcher::add(std::uint64_t id, std::string url) {
     Job job;
     job.id = id;
+    job.firstUrl = url;
     job.url = std::move(url);
-    job.head = !impl_->settings.page;
+    const bool probed = !impl_->settings.page && !isSiteRoot(job.url);
+    const std::string origin = urlOrigin(job.url);
     impl_->jobs.push_back(std::move(job));
     ++impl_->unfinished;
     impl_->queue(impl_->jobs.size() - 1);
+    // The site's missing page is asked first: the links it answers 200
+    // wait for it.
+    if (probed)
+        impl_->askMissingPage(origin);
 }
 
 void LinkFetcher::run(const OnDone& onDone, const std::function<bool()>& stop) {
@@ -276,7 +425,7 @@ void LinkFetcher::run(const OnDone& onDone, const std::function<bool()>& stop) {
     while (d.unfinished > 0) {
         if (stop && stop())
             return;
-        d.dispatch();
+        d.dispatch(onDone);
         int waitMs = 100;
         if (!d.delayed.empty()) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -1,8 +1,12 @@
 // Asking the servers of many links at once, as politely as a person would:
 // at most 16 requests at once and 2 per host, every redirect a new request
 // checked by us (at most 10), one more try after a timeout, a reset, a 5xx
-// or a 429 (after the Retry-After the server asked for, up to a bound), and
-// GET where a server refuses HEAD.
+// or a 429 (after the Retry-After the server asked for, up to a bound).
+// A host (its scheme and port) that never took a connection, timing out
+// or refusing one, is not asked again: its other links are TIMEOUT "the
+// host did not answer" or REFUSED at once, so that it costs one wait.
+// Each link is asked with GET, its body read up to a bound: what a check
+// makes of an answer (a bot check, care/bot_check.h) is in the page.
 #pragma once
 
 #include "care/link_status.h"
@@ -12,15 +16,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace limvar {
 
 struct FetchSettings {
-    // Check: HEAD first, GET when HEAD is refused or fails, no body kept.
-    // Page: GET only, keeping up to maxBody bytes of the body, or the body
-    // up to stopAfter.
+    // Check: the first maxBody bytes of the body read, to judge the answer
+    // by, and not kept. Page: the body kept, up to maxBody bytes, or up to
+    // stopAfter.
     bool page = false;
-    std::size_t maxBody = 0;
+    std::size_t maxBody = 64 * 1024;
     std::string stopAfter;
     int connectTimeoutMs = 10000;
     int totalTimeoutMs = 30000;
@@ -31,11 +36,21 @@ struct FetchSettings {
     int retryPauseMs = 1000;       // before asking again after a timeout, reset or 5xx
 };
 
+// One redirect on a link's way: its status and where it sent.
+struct Hop {
+    int status = 0;
+    std::string to;
+};
+
+// The chain as a report shows it: "301 -> ADDRESS, 302 -> ADDRESS".
+std::string chainText(const std::vector<Hop>& chain);
+
 struct FetchOutcome {
     LinkStatus status = LinkStatus::Other;
-    std::string detail;   // for the report: the HTTP status, the failure, the final address
-    std::string finalUrl; // where the last answer came from
-    int httpStatus = 0;   // of the last answer
+    std::string detail;     // for the report: the HTTP status, the failure, the final address
+    std::string finalUrl;   // where the last answer came from
+    std::vector<Hop> chain; // the redirects on the way, in order
+    int httpStatus = 0;     // of the last answer
     std::string contentType;
     std::string body;         // page mode only
     std::string bodyEncoding; // the content encoding body is still in (HttpResponse's)

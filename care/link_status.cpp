@@ -10,6 +10,8 @@ std::string_view statusName(LinkStatus status) {
         return "MOVED";
     case LinkStatus::Redirected:
         return "REDIRECTED";
+    case LinkStatus::Suspect:
+        return "SUSPECT";
     case LinkStatus::Gone:
         return "GONE";
     case LinkStatus::Blocked:

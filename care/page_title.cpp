@@ -217,22 +217,38 @@ bool isChallengeTitle(std::string_view title) {
     return false;
 }
 
-PageTitle pageTitle(std::string_view head, std::string_view contentType) {
-    // The charset: the header's, a byte-order mark's, the page's own.
+namespace {
+
+// The charset of a page: the header's, a byte-order mark's (taken off the
+// head), the page's own; nothing for a UTF-16 page.
+std::optional<Charset> pageCharset(std::string_view& head, std::string_view contentType,
+                                   const std::string& low) {
     std::string label = charsetParameter(contentType);
     if (head.substr(0, 3) == "\xEF\xBB\xBF") {
         label = "utf-8";
         head.remove_prefix(3);
     } else if (head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF") {
-        return {{}, "a UTF-16 page"};
+        return std::nullopt;
     }
-    const std::string low = lower(head);
     if (label.empty() || !charsetNamed(label))
         label = metaCharset(head, low);
     std::optional<Charset> charset = charsetNamed(label);
     if (!charset)
         // Nothing said: UTF-8 when it is that, else the list's own code page.
         charset = charsetNamed(validUtf8(head) ? "utf-8" : "windows-1251");
+    return charset;
+}
+
+} // namespace
+
+PageTitle pageTitleAsWritten(std::string_view head, std::string_view contentType) {
+    std::string low = lower(head);
+    const bool bom = head.substr(0, 3) == "\xEF\xBB\xBF";
+    const std::optional<Charset> charset = pageCharset(head, contentType, low);
+    if (!charset)
+        return {{}, "a UTF-16 page"};
+    if (bom)
+        low.erase(0, 3);
 
     std::string_view raw;
     const std::size_t open = low.find("<title");
@@ -254,9 +270,34 @@ PageTitle pageTitle(std::string_view head, std::string_view contentType) {
     }
     if (title.empty())
         return {{}, "no title"};
-    if (isChallengeTitle(title))
-        return {{}, "a challenge page: " + title};
-    return {shortened(title), {}};
+    return {title, {}};
+}
+
+PageTitle pageTitle(std::string_view head, std::string_view contentType) {
+    PageTitle t = pageTitleAsWritten(head, contentType);
+    if (t.title.empty())
+        return t;
+    if (isChallengeTitle(t.title))
+        return {{}, "a challenge page: " + t.title};
+    return {shortened(std::move(t.title)), {}};
+}
+
+std::string pageText(std::string_view head, std::string_view contentType) {
+    const std::string low = lower(head);
+    const std::optional<Charset> charset = pageCharset(head, contentType, low);
+    if (!charset)
+        return {};
+    std::string text;
+    bool inTag = false;
+    for (const char c : head) {
+        if (c == '<' || c == '>') {
+            inTag = c == '<';
+            text += ' ';
+        } else if (!inTag) {
+            text += c;
+        }
+    }
+    return cleanText(decodeToUtf8(text, *charset));
 }
 
 } // namespace limvar

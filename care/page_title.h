@@ -19,6 +19,14 @@ struct PageTitle {
 // answer's Content-Type header.
 PageTitle pageTitle(std::string_view head, std::string_view contentType);
 
+// The title as the page writes it: a challenge page's too, not shortened.
+PageTitle pageTitleAsWritten(std::string_view head, std::string_view contentType);
+
+// The text of the page's first bytes, decoded as pageTitle decodes them,
+// without its tags, entities resolved and white space folded (UTF-8);
+// empty for a UTF-16 page.
+std::string pageText(std::string_view head, std::string_view contentType);
+
 // True for the titles of the pages that stand before a site while it
 // checks its visitor (Cloudflare's, DDoS-Guard's, ...).
 bool isChallengeTitle(std::string_view title);

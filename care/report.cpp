@@ -134,6 +134,12 @@ std::string shownText(std::string_view bytes) {
     return text;
 }
 
+std::string shownDetail(std::string_view detail) {
+    std::string text(shownRoom(detail.size()), '\0');
+    text.resize(static_cast<std::size_t>(writeDetail(text.data(), detail) - text.data()));
+    return text;
+}
+
 char* ReportBuffer::room(std::size_t n) {
     if (capacity_ - size_ < n) {
         hand();

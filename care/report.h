@@ -21,6 +21,10 @@ std::string reportLine(std::string_view status, long long fileLine, std::string_
 // drawn as the window draws them, "\xEF\xBF\xBD" (U+FFFD); the file keeps them.
 std::string shownText(std::string_view bytes);
 
+// A detail (UTF-8, parts of it from servers) with its control bytes shown
+// as shownText shows the list's.
+std::string shownDetail(std::string_view detail);
+
 // A report of many lines gathered and handed to its stream in blocks, so
 // that a million lines cost a few hundred writes and no allocation each;
 // what it holds goes out when asked and when it is gone (also when an error

@@ -13,15 +13,29 @@ SubcommandRun setUpCheck(CLI::App& app) {
     app.description(
         "Asks the server of every web address in Murvik.txt (http://, https://, and www. as "
         "the window opens it) and prints one line per link: the status, the file line number, "
-        "the address and a detail, then a summary. OK; MOVED (301/308, with the final "
-        "address); REDIRECTED (302/303/307); GONE (404/410); BLOCKED (401/403/429); SERVER "
-        "(5xx, also when asked again); DNS, REFUSED, TLS, TIMEOUT; RESET (the connection "
+        "the address and a detail, then a summary. OK; MOVED (301/308 all the way, with "
+        "the final address and each hop: \"FINAL (301 -> ADDRESS, 308 -> FINAL)\"); REDIRECTED "
+        "(a 302/303/307 on the way, the chain shown as well); SUSPECT (a 200 that may not be the "
+        "page: "
+        "redirected from another domain to a parking or domain-sale host, a domain-sale "
+        "page's words in English or Russian within its first 64 KiB, or the same page (status, "
+        "title, size within 5%) as the site gives for a made-up missing address, asked once "
+        "per site; the detail says which; never replaced by --apply-moved); GONE (404/410); "
+        "BLOCKED (401/403/429, and \"a bot "
+        "check: "
+        "open it in a browser\" for a bot-protection service's challenge or LinkedIn's 999, "
+        "whatever the status: never GONE); SERVER (5xx, also when asked again); DNS, REFUSED, TLS, "
+        "TIMEOUT; RESET (the connection "
         "broke off, also within the headers, or a chunk of the answer is malformed); LOOP "
         "(more than 10 redirects); INVALID (an answer past its bounds: headers over 64 KiB, a "
         "redirect to an address that is not http or https, holds a control byte or is over 8 "
         "KiB); OTHER (another status); SKIPPED (local paths, mailto:, ftp). At most 16 requests at "
         "once and 2 per host; one more "
-        "try after a timeout, a reset, a 5xx or a 429. Nothing is changed unless asked. Exit "
+        "try after a timeout of an answer that began, a reset, a 5xx or a 429. A host "
+        "(with its port) that never took a connection costs one wait: once one link timed out "
+        "connecting, or was refused, its other links are TIMEOUT \"the host did not answer "
+        "(not asked again)\" or REFUSED \"the host refused the connection (not asked "
+        "again)\" at once. Nothing is changed unless asked. Exit "
         "status 0 when every link asked is OK, 1 when some are not, 130 when Ctrl-C stopped "
         "it.");
     auto options = std::make_shared<CheckOptions>();
@@ -34,13 +48,23 @@ SubcommandRun setUpCheck(CLI::App& app) {
                    "folder)")
         ->type_name("FOLDER");
     app.add_flag("--apply-moved", options->applyMoved,
-                 "replace each MOVED address by its final one (description kept), after a "
-                 "dated copy of the list");
+                 "replace each MOVED address (every hop 301 or 308) by its final one "
+                 "(description kept), after a dated copy of the list");
     app.add_flag("--resume", options->resume,
                  "go on from where a check stopped by Ctrl-C left off (a record of Murvik.check "
                  "that a check does not write, such as an address that is not http or https, "
                  "holds a control byte or is over 8 KiB, is ignored and counted, and its link "
                  "asked again)");
+    auto format = std::make_shared<std::string>("text");
+    app.add_option(
+           "--format", *format,
+           "the report for a person (text, as always) or for a script: json (JSON lines, "
+           "one object a link: status, line, address, final_address, chain of "
+           "{status, address}, detail; then {\"summary\": {\"links\": N, \"statuses\": "
+           "{...}}}), csv (a header row, then a row a link; no summary), markdown (a table, "
+           "then the summary). In these the other messages go to standard error")
+        ->type_name("FORMAT")
+        ->check(CLI::IsMember({"text", "json", "csv", "markdown"}));
     app.add_option("--timeout", *timeout, "seconds a request may take in all (30)")
         ->type_name("SECONDS")
         ->check(CLI::Range(1.0, 3600.0));
@@ -51,6 +75,7 @@ SubcommandRun setUpCheck(CLI::App& app) {
     app.add_option("--resolve", options->resolve, "HOST:PORT:ADDRESS, for the tests")->group("");
     return [=](Console& console) {
         CheckOptions o = *options;
+        o.format = *reportFormatNamed(*format);
         if (!listFolder->empty())
             o.listFolder = *listFolder;
         o.fetch.totalTimeoutMs = static_cast<int>(*timeout * 1000);

@@ -46,6 +46,14 @@ struct HttpResponse {
     std::string location;   // the redirect's target made absolute, when given
     std::string retryAfter; // as the server gave it
     std::string contentType;
+    // What says who answered: the Server header, cf-mitigated (a
+    // Cloudflare challenge), and the names of the cookies set.
+    std::string server;
+    std::string mitigated;
+    std::vector<std::string> cookieNames;
+    // A connection to the server was made (a timeout without one: the
+    // host did not answer at all).
+    bool connected = false;
     std::string body;
     bool bodyCut = false; // the body went on past maxBody or stopAfter
     // The content encoding the body is still in, when the client could not

@@ -104,7 +104,11 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
     }
     const std::string_view line(data, n);
     if (startsWithNoCase(line, "http/")) {
-        t->response.retryAfter.clear(); // a new answer (after a 100 Continue)
+        // A new answer (after a 100 Continue).
+        t->response.retryAfter.clear();
+        t->response.server.clear();
+        t->response.mitigated.clear();
+        t->response.cookieNames.clear();
         t->blockStatus = 0;
         const std::size_t space = line.find(' ');
         if (space != std::string_view::npos)
@@ -113,6 +117,13 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
         t->headersEnded = t->blockStatus < 100 || t->blockStatus >= 200;
     } else if (startsWithNoCase(line, "retry-after:")) {
         t->response.retryAfter = trimmed(line.substr(12));
+    } else if (startsWithNoCase(line, "server:")) {
+        t->response.server = trimmed(line.substr(7));
+    } else if (startsWithNoCase(line, "cf-mitigated:")) {
+        t->response.mitigated = trimmed(line.substr(13));
+    } else if (startsWithNoCase(line, "set-cookie:")) {
+        const std::string cookie = trimmed(line.substr(11));
+        t->response.cookieNames.push_back(trimmed(cookie.substr(0, cookie.find('='))));
     }
     return n;
 }
@@ -205,6 +216,10 @@ struct HttpClient::Impl {
         char* type = nullptr;
         if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
             r.contentType = type;
+        curl_off_t connectTime = 0;
+        r.connected =
+            curl_easy_getinfo(t.easy, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK &&
+            connectTime > 0;
         // libcurl takes a header line of up to 100 KiB and says "out of
         // memory" past it, before the line reaches onHeader: a line longer
         // than our bound on all of them.

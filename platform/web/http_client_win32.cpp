@@ -84,17 +84,38 @@ std::string wordsOf(HttpFailure failure, std::size_t maxHeaderBytes) {
     return "failed";
 }
 
-std::string header(HINTERNET request, DWORD which) {
+// A header's value (the index-th of its name, when given); empty when
+// there is none.
+std::string header(HINTERNET request, DWORD which, const wchar_t* name = nullptr,
+                   DWORD* index = nullptr) {
+    const wchar_t* byName = name ? name : WINHTTP_HEADER_NAME_BY_INDEX;
+    const DWORD asked = index ? *index : 0;
     DWORD size = 0;
-    WinHttpQueryHeaders(request, which, WINHTTP_HEADER_NAME_BY_INDEX, nullptr, &size,
-                        WINHTTP_NO_HEADER_INDEX);
+    WinHttpQueryHeaders(request, which, byName, nullptr, &size, index);
     if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0)
         return {};
+    if (index)
+        *index = asked;
     std::wstring value(size / sizeof(wchar_t) + 1, L'\0');
-    if (!WinHttpQueryHeaders(request, which, WINHTTP_HEADER_NAME_BY_INDEX, value.data(), &size,
-                             WINHTTP_NO_HEADER_INDEX))
+    if (!WinHttpQueryHeaders(request, which, byName, value.data(), &size, index))
         return {};
     return narrow(value.c_str());
+}
+
+// The names of the cookies an answer sets.
+std::vector<std::string> cookieNames(HINTERNET request) {
+    std::vector<std::string> names;
+    for (DWORD index = 0; names.size() < 64;) {
+        const DWORD before = index;
+        const std::string cookie = header(request, WINHTTP_QUERY_SET_COOKIE, nullptr, &index);
+        if (cookie.empty() || index == before)
+            break;
+        std::string name = cookie.substr(0, cookie.find('='));
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        names.push_back(name);
+    }
+    return names;
 }
 
 // A redirect's target made absolute against the address asked.
@@ -160,6 +181,13 @@ std::wstring resolved(const std::vector<std::string>& entries, const std::wstrin
     return {};
 }
 
+// Notes a connection made to the server in the flag the request's context
+// points at.
+void CALLBACK onStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID, DWORD) {
+    if (status == WINHTTP_CALLBACK_STATUS_CONNECTED_TO_SERVER && context)
+        reinterpret_cast<std::atomic<bool>*>(context)->store(true);
+}
+
 struct Handle {
     HINTERNET h = nullptr;
     ~Handle() {
@@ -186,8 +214,9 @@ struct HttpClient::Impl {
         std::uint64_t tag = 0;
         HINTERNET request = nullptr; // closed by the caller when past its deadline
         bool timedOut = false;
-        std::atomic<bool> stop{false}; // the caller gave the request up
-        ReadWatch watch;               // the worker's own
+        std::atomic<bool> stop{false};      // the caller gave the request up
+        std::atomic<bool> connected{false}; // a connection to the server was made
+        ReadWatch watch;                    // the worker's own
     };
     std::vector<Running*> running;
     std::size_t count = 0; // started, not handed back
@@ -252,6 +281,7 @@ struct HttpClient::Impl {
             out.failure = failure;
             out.detail = wordsOf(failure, options.maxHeaderBytes) + why;
             out.status = 0;
+            out.connected = slot.connected;
             return out;
         };
         auto failedWith = [&](DWORD error) {
@@ -264,6 +294,9 @@ struct HttpClient::Impl {
         };
         if (!request.h)
             return failedWith(GetLastError());
+        DWORD_PTR context = reinterpret_cast<DWORD_PTR>(&slot.connected);
+        WinHttpSetOption(request.h, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context);
+        WinHttpSetStatusCallback(request.h, onStatus, WINHTTP_CALLBACK_FLAG_CONNECT_TO_SERVER, 0);
         DWORD redirects = WINHTTP_DISABLE_REDIRECTS;
         WinHttpSetOption(request.h, WINHTTP_OPTION_DISABLE_FEATURE, &redirects, sizeof redirects);
         DWORD headerBytes = static_cast<DWORD>(options.maxHeaderBytes);
@@ -300,6 +333,7 @@ struct HttpClient::Impl {
             return failedWith(error);
         if (slot.watch.closedInHeaders)
             return failed(HttpFailure::Reset, ": closed within the headers");
+        out.connected = true;
         DWORD status = 0;
         DWORD size = sizeof status;
         WinHttpQueryHeaders(request.h, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
@@ -308,6 +342,9 @@ struct HttpClient::Impl {
         out.location = absolute(r.url, header(request.h, WINHTTP_QUERY_LOCATION));
         out.retryAfter = header(request.h, WINHTTP_QUERY_RETRY_AFTER);
         out.contentType = header(request.h, WINHTTP_QUERY_CONTENT_TYPE);
+        out.server = header(request.h, WINHTTP_QUERY_SERVER);
+        out.mitigated = header(request.h, WINHTTP_QUERY_CUSTOM, L"cf-mitigated");
+        out.cookieNames = cookieNames(request.h);
         if (r.head)
             return out;
         out.bodyEncoding =

@@ -21,14 +21,16 @@
 #endif
 
 // The hosts: 127.0.0.2 the plain server of most cases, 127.0.0.4 the
-// self-signed TLS one, 127.0.0.5 a closed port, 127.0.0.10-29 twenty more
-// plain servers for the limits.
+// self-signed TLS one, 127.0.0.5 a closed port, 127.0.0.6 a host that takes
+// no connection, 127.0.0.10-29 twenty more plain servers for the limits.
 inline const std::string kHost = "127.0.0.2:8080";
 inline const std::string kTlsHost = "127.0.0.4:8443";
 inline const std::string kClosedHost = "127.0.0.5:9";
 
+inline const std::string kSilentHost = "127.0.0.6:8080";
+
 inline std::vector<std::string> plainServers() {
-    std::vector<std::string> all = {kHost};
+    std::vector<std::string> all = {kHost, "silent=" + kSilentHost};
     for (int i = 10; i < 30; ++i)
         all.push_back("127.0.0." + std::to_string(i) + ":8080");
     return all;
@@ -51,6 +53,19 @@ template <class F> Ran captured(F&& command) {
     return ran;
 }
 
+// The names of the tests, mapped onto loopback: the client answers them
+// itself (no question reaches a resolver). The sites the servers play by
+// their name are under .invalid; www.sedoparking.com stands for a parking
+// service, whose real names the check knows.
+inline std::vector<std::string> testNames() {
+    std::vector<std::string> names = {"named.test:8080:127.0.0.2", "www.named.test:8080:127.0.0.2",
+                                      "www.sedoparking.com:8080:127.0.0.2"};
+    for (const char* site :
+         {"one-page.invalid", "home-only.invalid", "search.invalid", "one-title.invalid"})
+        names.push_back(std::string(site) + ":8080:127.0.0.2");
+    return names;
+}
+
 // The settings of every test run: short timeouts and pauses, names of the
 // tests mapped onto loopback.
 inline limvar::CheckOptions testCheckOptions() {
@@ -59,7 +74,7 @@ inline limvar::CheckOptions testCheckOptions() {
     o.fetch.totalTimeoutMs = 1500;
     o.fetch.retryPauseMs = 200;
     o.fetch.maxRetryAfterSeconds = 2;
-    o.resolve = {"named.test:8080:127.0.0.2", "www.named.test:8080:127.0.0.2"};
+    o.resolve = testNames();
     return o;
 }
 

@@ -4,7 +4,8 @@
 care_server.py CERT KEY TLS_ADDRESS:PORT ADDRESS:PORT...
 
 Serves every case the tests ask for by its path (see route()), plain HTTP on
-each ADDRESS:PORT and HTTPS with the self-signed CERT on TLS_ADDRESS:PORT.
+each ADDRESS:PORT and HTTPS with the self-signed CERT on TLS_ADDRESS:PORT;
+an address given as silent=ADDRESS:PORT takes no connection (silent()).
 Prints "ready" once every socket listens, then serves until killed.
 
 care_server.py --control ADDRESS:PORT CERT KEY
@@ -114,6 +115,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def version_string(self):  # the Server header: a case may play another's
+        return getattr(self, "serve_as", None) or super().version_string()
+
     def do_HEAD(self):
         self.handle_case(head=True)
 
@@ -133,6 +137,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def handle_case(self, head):
         path = self.path
+        self.serve_as = None
         key = "%s:%d" % self.server.server_address[:2]
         if path.startswith("/stats"):
             with lock:
@@ -159,7 +164,27 @@ class Handler(http.server.BaseHTTPRequestHandler):
             seen.add(path)
         return first
 
+    def site(self, name, path, head):
+        """The sites played by name (the Host header), whatever the path."""
+        if name == "one-page.invalid":  # every address: the same page
+            body = b"<html><head><title>Welcome</title></head><body>Our shop</body></html>"
+            return self.send(200, body, head=head)
+        if name == "home-only.invalid":  # every address but the first page: sent there
+            if path == "/":
+                return self.send(200, b"<title>Home</title>" + b"h" * 500, head=head)
+            return self.send(302, b"", [("Location", "/")], head)
+        if name == "search.invalid":  # every address: a page of its own
+            body = "<title>Search: %s</title>" % urllib.parse.unquote(path)
+            return self.send(200, body.encode(), head=head)
+        if name == "one-title.invalid":  # one title, pages of their own sizes
+            size = 4000 if path.startswith("/item") else 300
+            return self.send(200, b"<title>Shop</title>" + b"s" * size, head=head)
+        return None
+
     def route(self, path, head):
+        name = self.headers.get("Host", "").rsplit(":", 1)[0].lower()
+        if self.site(name, path.split("?")[0], head) is not None or name.endswith(".invalid"):
+            return
         parts = path.split("?")[0].strip("/").split("/")
         case = parts[0]
         if case == "ok":
@@ -223,6 +248,33 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.connection.close()
             self.close_connection = True
             return
+        if case == "bot":  # /bot/STATUS/SIGN[/VALUE]: what a bot-protection service sends
+            code, sign = int(parts[1]), parts[2]
+            headers = []
+            body = b"<html><head><title>Forbidden</title></head></html>"
+            if sign == "mitigated":
+                headers.append(("cf-mitigated", "challenge"))
+            elif sign == "server":
+                self.serve_as = parts[3]
+            elif sign == "cookie":
+                headers.append(("Set-Cookie", "session=1; Path=/"))
+                headers.append(("Set-Cookie", "%s=x1y2; Path=/; HttpOnly" % parts[3]))
+            elif sign == "title":
+                body = b"<html><head><title>Just a moment...</title></head></html>"
+            return self.send(code, body, headers, head)
+        if case == "for-sale":  # a domain-sale page, or a page that only says so past 64 KiB
+            pages = {
+                "en": ("<title>example.org</title><h1>This Domain Is For Sale!</h1>", "ascii"),
+                "ru": ("<title>Домен</title><p>Этот домен продаётся.</p>", "cp1251"),
+                "ru-tags": ("<title>x</title><p>Домен <b>ПРОДАЁТСЯ</b></p>", "utf-8"),
+                "late": ("<title>Notes</title>" + "<p>notes</p>" * 7000
+                         + "this domain is for sale", "ascii"),
+            }
+            text, encoding = pages[parts[1]]
+            ctype = "text/html; charset=" + ("windows-1251" if encoding == "cp1251" else "utf-8")
+            return self.send(200, text.encode(encoding), head=head, ctype=ctype)
+        if case == "titled":  # a page whose title merely says so
+            return self.send(200, b"<title>Not Found: the band's page</title>", head=head)
         if case == "page":
             return self.page(parts[1], head)
         if case == "og":
@@ -348,13 +400,37 @@ def control(address, cert, key):
             stream.write(b"stopped\n")
 
 
+silent_sockets = []
+
+
+def silent(address):
+    """A host that takes no connection: it listens with no room in its
+    queue, filled by two connections of its own, so that the system drops
+    every other one's first packet as a silent host's network does."""
+    host, port = address.rsplit(":", 1)
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind((host, int(port)))
+    listener.listen(0)
+    silent_sockets.append(listener)
+    for _ in range(2):
+        filler = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        filler.setblocking(False)
+        filler.connect_ex((host, int(port)))
+        silent_sockets.append(filler)
+    time.sleep(0.2)
+
+
 def main():
     if sys.argv[1] == "--control":
         return control(*sys.argv[2:5])
     cert, key, tls_address = sys.argv[1:4]
     serve(tls_address, (cert, key))
     for address in sys.argv[4:]:
-        serve(address)
+        if address.startswith("silent="):
+            silent(address[len("silent="):])
+        else:
+            serve(address)
     print("ready", flush=True)
     threading.Event().wait()
 

@@ -4,6 +4,7 @@
 #include "tests/care/care_net_fixture.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using limvar::runCheck;
 
@@ -30,11 +31,19 @@ std::vector<CheckCase> checkCases() {
         {"ok", at(kHost, "/ok"), "OK", "200"},
         {"not_found", at(kHost, "/status/404"), "GONE", "404"},
         {"gone", at(kHost, "/status/410"), "GONE", "410"},
-        {"moved_301", at(kHost, "/redirect/301/ok"), "MOVED", "http://127.0.0.2:8080/ok"},
+        {"moved_301", at(kHost, "/redirect/301/ok"), "MOVED",
+         "http://127.0.0.2:8080/ok (301 -> http://127.0.0.2:8080/ok)"},
         {"moved_308", at(kHost, "/redirect/308/ok"), "MOVED", "http://127.0.0.2:8080/ok"},
         {"found_302", at(kHost, "/redirect/302/ok"), "REDIRECTED", "http://127.0.0.2:8080/ok"},
         {"see_other_303", at(kHost, "/redirect/303/ok"), "REDIRECTED", "/ok"},
         {"temporary_307", at(kHost, "/redirect/307/ok"), "REDIRECTED", "/ok"},
+        // The chain of MOVED and REDIRECTED, each hop.
+        {"moved_twice", at(kHost, "/redirect/301/redirect/308/ok"), "MOVED",
+         "http://127.0.0.2:8080/ok (301 -> http://127.0.0.2:8080/redirect/308/ok, 308 -> "
+         "http://127.0.0.2:8080/ok)"},
+        {"moved_then_found", at(kHost, "/redirect/301/redirect/302/ok"), "REDIRECTED",
+         "http://127.0.0.2:8080/ok (301 -> http://127.0.0.2:8080/redirect/302/ok, 302 -> "
+         "http://127.0.0.2:8080/ok)"},
         {"moved_then_gone", at(kHost, "/redirect/301/status/404"), "GONE",
          "404 after redirects to http://127.0.0.2:8080/status/404"},
         {"moved_to_another_host", at(kHost, "/redirect-abs/301/127.0.0.10:8080/ok"), "MOVED",
@@ -45,6 +54,29 @@ std::vector<CheckCase> checkCases() {
         {"head_refused_501", at(kHost, "/nohead/501"), "OK", "200"},
         {"unauthorised", at(kHost, "/status/401"), "BLOCKED", "401"},
         {"forbidden", at(kHost, "/status/403"), "BLOCKED", "403"},
+        // Bot walls: BLOCKED with the same detail, whatever the status.
+        {"bot_cloudflare_challenge", at(kHost, "/bot/403/mitigated"), "BLOCKED",
+         "a bot check: open it in a browser"},
+        {"bot_challenge_on_503", at(kHost, "/bot/503/mitigated"), "BLOCKED", "a bot check"},
+        {"bot_challenge_on_404", at(kHost, "/bot/404/mitigated"), "BLOCKED", "a bot check"},
+        {"bot_ddos_guard_server_503", at(kHost, "/bot/503/server/ddos-guard"), "BLOCKED",
+         "a bot check"},
+        {"bot_cloudflare_server_403", at(kHost, "/bot/403/server/cloudflare"), "BLOCKED",
+         "a bot check"},
+        {"bot_cookie_403", at(kHost, "/bot/403/cookie/__cf_bm"), "BLOCKED", "a bot check"},
+        {"bot_datadome_cookie_503", at(kHost, "/bot/503/cookie/datadome"), "BLOCKED",
+         "a bot check"},
+        {"bot_challenge_title_403", at(kHost, "/bot/403/title"), "BLOCKED", "a bot check"},
+        {"bot_challenge_title_200", at(kHost, "/challenge"), "BLOCKED", "a bot check"},
+        {"linkedin_999", at(kHost, "/status/999"), "BLOCKED", "a bot check"},
+        {"bot_check_after_a_redirect", at(kHost, "/redirect/301/bot/403/mitigated"), "BLOCKED",
+         "a bot check: open it in a browser (after redirects to"},
+        // ... and what is no bot check stays as it was.
+        {"cloudflare_passing_a_503_on", at(kHost, "/bot/503/server/cloudflare"), "SERVER", "503"},
+        {"cloudflare_cookie_on_a_503", at(kHost, "/bot/503/cookie/__cf_bm"), "SERVER", "503"},
+        {"cloudflare_404", at(kHost, "/bot/404/server/cloudflare"), "GONE", "404"},
+        {"ddos_guard_server_on_a_page", at(kHost, "/bot/200/server/ddos-guard"), "OK", "200"},
+        {"forbidden_by_another_server", at(kHost, "/bot/403/server/nginx"), "BLOCKED", "403"},
         {"too_many_then_ok", at(kHost, "/once429/1"), "OK", "200"},
         {"too_many_always", at(kHost, "/always429/1"), "BLOCKED", "429 (Retry-After 1)"},
         {"retry_after_past_bound", at(kHost, "/always429/3600"), "BLOCKED", "Retry-After 3600"},
@@ -70,6 +102,33 @@ std::vector<CheckCase> checkCases() {
         {"ten_gigabyte_body", at(kHost, "/huge-body"), "OK", "200"},
         {"gzip_bomb", at(kHost, "/gzip-bomb"), "OK", "200"},
         {"hundred_megabyte_title", at(kHost, "/huge-title"), "OK", "200"},
+        // SUSPECT: a 200 that may not be the page.
+        {"parked_after_a_redirect", at(kHost, "/redirect-abs/302/www.sedoparking.com:8080/ok"),
+         "SUSPECT", "parked: redirected to a domain-sale host, http://www.sedoparking.com:8080/ok"},
+        {"parked_after_a_permanent_redirect",
+         at(kHost, "/redirect-abs/301/www.sedoparking.com:8080/ok"), "SUSPECT", "parked"},
+        {"domain_sale_page", at(kHost, "/for-sale/en"), "SUSPECT",
+         "a domain-sale page: \"Domain Is For Sale\""},
+        {"domain_sale_page_in_1251", at(kHost, "/for-sale/ru"), "SUSPECT",
+         "a domain-sale page: \"домен продаётся\""},
+        {"domain_sale_words_across_tags", at(kHost, "/for-sale/ru-tags"), "SUSPECT",
+         "\"Домен ПРОДАЁТСЯ\""},
+        {"one_page_for_every_address", "http://one-page.invalid:8080/articles/42", "SUSPECT",
+         "the site answers a missing page with this same page"},
+        {"every_address_sent_to_the_first_page", "http://home-only.invalid:8080/old/page",
+         "SUSPECT",
+         "the site answers a missing page with this same page (after redirects to "
+         "http://home-only.invalid:8080/)"},
+        // ... and what must stay OK: a real page of a site whose missing
+        // pages are 404 ("ok" above), a title that merely says "not found",
+        // a site's first page, pages of their own under one title, the
+        // parking service's own page, the words past the first 64 KiB.
+        {"title_saying_not_found", at(kHost, "/titled/not-found"), "OK", "200"},
+        {"first_page_of_a_one_page_site", "http://one-page.invalid:8080/", "OK", "200"},
+        {"a_page_of_its_own_for_every_address", "http://search.invalid:8080/a/b", "OK", "200"},
+        {"one_title_pages_of_their_own", "http://one-title.invalid:8080/item/7", "OK", "200"},
+        {"parking_service_linked_itself", "http://www.sedoparking.com:8080/ok", "OK", "200"},
+        {"sale_words_past_64_kib", at(kHost, "/for-sale/late"), "OK", "200"},
         {"mail_address", "mailto:someone@example.org", "SKIPPED", "not a web address"},
         {"windows_path", "C:\\Мои*документы\\x.doc", "SKIPPED", "local path"},
         {"posix_path", "/home/user/file.txt", "SKIPPED", "local path"},
@@ -143,6 +202,46 @@ TEST_F(CheckLimits, AtMostTwoAtOncePerHost) {
     EXPECT_EQ(serverStats(kHost)[0], 2);
 }
 
+// A host that takes no connection, or refuses it, costs one wait: its
+// other links are told so without being asked. Two are asked at once (the
+// limit per host), the rest are not.
+struct DeadHost {
+    const char* name;
+    std::string host;
+    const char* status;
+    const char* detail;
+};
+
+class DeadHosts : public ServersTest, public testing::WithParamInterface<DeadHost> {};
+
+TEST_P(DeadHosts, AreAskedOnce) {
+    std::string list = at(kHost, "/ok") + "\r\n";
+    for (int i = 0; i < 8; ++i)
+        list += at(GetParam().host, "/page/" + std::to_string(i)) + "\r\n";
+    writeBytes("Murvik.txt", list);
+    const Ran ran = captured([](std::ostream& out, std::ostream& err) {
+        return runCheck(testCheckOptions(), out, err);
+    });
+    EXPECT_EQ(ran.status, 1) << ran.err;
+    const auto rows = reportRows(ran.out);
+    EXPECT_EQ(rows.at(1).status, "OK") << ran.out;
+    int toldSo = 0;
+    for (long long line = 2; line <= 9; ++line) {
+        ASSERT_TRUE(rows.count(line)) << ran.out;
+        EXPECT_EQ(rows.at(line).status, GetParam().status) << ran.out;
+        toldSo += rows.at(line).detail == GetParam().detail;
+    }
+    EXPECT_GE(toldSo, 6) << ran.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Check, DeadHosts,
+                         testing::Values(DeadHost{"silent", kSilentHost, "TIMEOUT",
+                                                  "the host did not answer (not asked again)"},
+                                         DeadHost{
+                                             "refusing", kClosedHost, "REFUSED",
+                                             "the host refused the connection (not asked again)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CheckLimits, AtMostSixteenAtOnce) {
     std::string list;
     for (int round = 0; round < 4; ++round)
@@ -156,6 +255,92 @@ TEST_F(CheckLimits, AtMostSixteenAtOnce) {
     });
     EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
     EXPECT_EQ(serverStats("127.0.0.10:8080")[1], 16);
+}
+
+} // namespace
+
+namespace {
+
+// The reports for scripts: the same links in each format.
+class CheckFormats : public ServersTest {
+protected:
+    Ran check(limvar::ReportFormat format) {
+        writeBytes("Murvik.txt", at(kHost, "/ok") + " хорошая\r\n" +
+                                     at(kHost, "/redirect/301/redirect/308/ok?a,b|c") +
+                                     " переехала\r\n" + "mailto:x@y.org\r\n" +
+                                     at(kHost, "/status/404") + "\r\n");
+        limvar::CheckOptions o = testCheckOptions();
+        o.format = format;
+        return captured(
+            [&](std::ostream& out, std::ostream& err) { return runCheck(o, out, err); });
+    }
+    const std::string moved = at(kHost, "/redirect/301/redirect/308/ok?a,b|c");
+    // The servers' redirects leave the query behind.
+    const std::string middle = at(kHost, "/redirect/308/ok");
+    const std::string final = at(kHost, "/ok");
+};
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> all;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        all.push_back(line);
+    }
+    return all;
+}
+
+TEST_F(CheckFormats, JsonLinesThenASummaryObject) {
+    const Ran ran = check(limvar::ReportFormat::Json);
+    EXPECT_EQ(ran.status, 1) << ran.err;
+    const std::vector<std::string> rows = lines(ran.out);
+    ASSERT_EQ(rows.size(), 5u) << ran.out;
+    std::map<long long, nlohmann::json> byLine;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const nlohmann::json row = nlohmann::json::parse(rows[i]);
+        byLine[row.at("line").get<long long>()] = row;
+    }
+    EXPECT_EQ(byLine[1].at("status"), "OK");
+    EXPECT_EQ(byLine[1].at("address"), at(kHost, "/ok"));
+    EXPECT_EQ(byLine[1].at("chain"), nlohmann::json::array());
+    EXPECT_EQ(byLine[2].at("status"), "MOVED");
+    EXPECT_EQ(byLine[2].at("final_address"), final);
+    EXPECT_EQ(byLine[2].at("chain"),
+              nlohmann::json::parse(R"([{"status":301,"address":")" + middle +
+                                    R"("},{"status":308,"address":")" + final + R"("}])"));
+    EXPECT_EQ(byLine[3].at("status"), "SKIPPED");
+    EXPECT_EQ(byLine[4].at("status"), "GONE");
+    EXPECT_EQ(byLine[4].at("detail"), "404");
+    EXPECT_EQ(nlohmann::json::parse(rows[4]),
+              nlohmann::json::parse(
+                  R"({"summary":{"links":4,"statuses":{"OK":1,"MOVED":1,"GONE":1,"SKIPPED":1}}})"));
+}
+
+TEST_F(CheckFormats, CsvWithAHeaderRow) {
+    const Ran ran = check(limvar::ReportFormat::Csv);
+    EXPECT_EQ(ran.status, 1) << ran.err;
+    const std::vector<std::string> rows = lines(ran.out);
+    ASSERT_EQ(rows.size(), 5u) << ran.out;
+    EXPECT_EQ(rows[0], "status,line,address,final address,chain,detail");
+    EXPECT_EQ(rows[1], "SKIPPED,3,mailto:x@y.org,,,not a web address") << ran.out;
+    EXPECT_EQ(rows[3], "MOVED,2,\"" + moved + "\"," + final + ",\"301 -> " + middle + ", 308 -> " +
+                           final + "\",\"" + final + " (301 -> " + middle + ", 308 -> " + final +
+                           ")\"");
+    EXPECT_EQ(rows[4],
+              "GONE,4," + at(kHost, "/status/404") + ',' + at(kHost, "/status/404") + ",,404");
+}
+
+TEST_F(CheckFormats, MarkdownTableThenTheSummary) {
+    const Ran ran = check(limvar::ReportFormat::Markdown);
+    EXPECT_EQ(ran.status, 1) << ran.err;
+    const std::vector<std::string> rows = lines(ran.out);
+    ASSERT_EQ(rows.size(), 8u) << ran.out;
+    EXPECT_EQ(rows[0], "| status | line | address | final address | chain | detail |");
+    EXPECT_EQ(rows[2].rfind("| SKIPPED | 3 | mailto:x@y.org |", 0), 0u) << rows[2];
+    EXPECT_NE(rows[4].find("/ok?a,b\\|c |"), std::string::npos) << rows[4];
+    EXPECT_EQ(rows[6], "");
+    EXPECT_EQ(rows[7], "4 links: 1 OK, 1 MOVED, 1 GONE, 1 SKIPPED");
 }
 
 } // namespace

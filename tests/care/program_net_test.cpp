@@ -255,19 +255,21 @@ TEST_F(ProgramCheck, ApplyMovedReplacesOnlyTheMovedAddresses) {
     for (int c = 0x20; c < 0x100; ++c)
         all += static_cast<char>(c);
     const std::string moved = "http://" + kHost + "/redirect/301/ok";
+    // A chain is MOVED only when every hop is: 301 then 302 is kept.
+    const std::string mixed = "http://" + kHost + "/redirect/301/redirect/302/ok смешанная\r\n";
     const std::string before = "C:\\Мои*документы\r\n" + moved + " переехала\r\n" + "http://" +
-                               kHost + "/redirect/302/ok временно\r\n" + "\r\n" + "все байты " +
-                               all + "\r" + "http://" + kHost + "/status/404 нет\r\n" + moved +
-                               "\tтаб\r\n" + moved;
+                               kHost + "/redirect/302/ok временно\r\n" + mixed + "\r\n" +
+                               "все байты " + all + "\r" + "http://" + kHost +
+                               "/status/404 нет\r\n" + moved + "\tтаб\r\n" + moved;
     writeBytes("Murvik.txt", before);
     Program program({"check", "--apply-moved"});
     EXPECT_EQ(program.finish(), 1) << program.output();
     const std::string final = "http://" + kHost + "/ok";
     // The address before the first space: "moved\tтаб" is one address.
     const std::string after = "C:\\Мои*документы\r\n" + final + " переехала\r\n" + "http://" +
-                              kHost + "/redirect/302/ok временно\r\n" + "\r\n" + "все байты " +
-                              all + "\r" + "http://" + kHost + "/status/404 нет\r\n" + moved +
-                              "\tтаб\r\n" + final;
+                              kHost + "/redirect/302/ok временно\r\n" + mixed + "\r\n" +
+                              "все байты " + all + "\r" + "http://" + kHost +
+                              "/status/404 нет\r\n" + moved + "\tтаб\r\n" + final;
     EXPECT_EQ(readBytes("Murvik.txt"), after) << program.output();
     EXPECT_NE(program.output().find("replaced 2 moved addresses"), std::string::npos)
         << program.output();
