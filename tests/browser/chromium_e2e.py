@@ -11,37 +11,18 @@ Usage: chromium_e2e.py LIMVAR EXTENSION_FOLDER. Exits 77 (skipped) where no
 Chromium is installed."""
 
 import fcntl
-import http.server
 import json
 import os
 import shutil
 import subprocess
 import sys
-import tempfile
-import threading
 import time
 
+from browser_world import (PAGE_TITLE, PATIENCE, fail, read_list, register, run_browser,
+                           serve_page, test_world)
+
 EXTENSION_ID = "caplhgkfmjgjllmghkibfnjmconolgaa"
-PAGE_TITLE = "Борщ — рецепт"
 LINK_TEXT = "Другая страница"
-# How long the browser may take to start or to load a page before the test
-# gives up: a guard against a hang, not a measure of anything.
-PATIENCE = 60
-
-
-class Pages(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        body = (f"<!doctype html><html><head><meta charset=utf-8><title>{PAGE_TITLE}"
-                f"</title></head><body><p><a id=other href=/other?x=1>{LINK_TEXT}</a>"
-                "</p></body></html>").encode("utf-8")
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html; charset=utf-8")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *args):
-        pass
 
 
 class DevTools:
@@ -87,35 +68,21 @@ def high_pipe():
     return ends
 
 
-def fail(text):
-    print("FAIL:", text)
-    sys.exit(1)
-
-
 def main():
     limvar, extension = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     chromium = shutil.which("chromium")
     if not chromium:
         print("skipped: no chromium here (Debian's package chromium, make deps-test)")
         return 77
-    work = tempfile.mkdtemp(prefix="limvar-chromium-")
-    env = dict(os.environ, HOME=f"{work}/home", XDG_CONFIG_HOME=f"{work}/config",
-               XDG_DATA_HOME=f"{work}/data", XDG_CACHE_HOME=f"{work}/cache")
+    work, env = test_world("limvar-chromium-")
     profile = f"{work}/config/chromium"
     os.makedirs(profile)
-    os.makedirs(f"{work}/home")
-    # Registered as a user registers it: Chromium reads the user's manifests
-    # from its profile's NativeMessagingHosts, here ~/.config/chromium's.
-    registered = subprocess.run([limvar, "browsers", "--register"], env=env,
-                                capture_output=True, text=True)
-    if registered.returncode != 0 or "Chromium" not in registered.stdout:
-        fail(f"limvar browsers --register: {registered.stdout}{registered.stderr}")
-    list_file = f"{work}/data/limvar/Murvik.txt"
-
-    server = http.server.ThreadingHTTPServer(("127.0.0.2", 0), Pages)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    page = f"http://127.0.0.2:{server.server_port}/page"
-    other = f"http://127.0.0.2:{server.server_port}/other?x=1"
+    # Chromium reads the user's manifests from its profile's
+    # NativeMessagingHosts, here ~/.config/chromium's.
+    list_file = register(limvar, env, "Chromium")
+    server, base = serve_page(f"<p><a id=other href=/other?x=1>{LINK_TEXT}</a></p>")
+    page = f"{base}/page"
+    other = f"{base}/other?x=1"
 
     commands_r, commands_w = high_pipe()
     events_r, events_w = high_pipe()
@@ -126,33 +93,24 @@ def main():
             "--enable-unsafe-extension-debugging", "--remote-debugging-pipe", "about:blank"]
     if os.geteuid() == 0:
         args.insert(1, "--no-sandbox")
-    log = open(f"{work}/chromium.log", "wb")
 
     def pipes():
         os.dup2(commands_r, 3)
         os.dup2(events_w, 4)
 
-    # The browser's ends move to 3 and 4 in the child; every other descriptor
-    # of this process is closed on exec already (Python makes them so).
-    browser = subprocess.Popen(args, env=env, stdout=log, stderr=log, close_fds=False,
-                               preexec_fn=pipes)
-    os.close(commands_r)
-    os.close(events_w)
-    devtools = DevTools(commands_w, events_r)
-    status = 1
-    try:
-        status = run(devtools, page, other, list_file)
-    except (RuntimeError, OSError) as error:
-        print("FAIL:", error)
-    finally:
-        browser.kill()
-        browser.wait()
-        server.shutdown()
-        if status != 0:
-            log.close()
-            sys.stdout.write(open(f"{work}/chromium.log", errors="replace").read()[-4000:])
-        shutil.rmtree(work, ignore_errors=True)
-    return status
+    def start(log):
+        # The browser's ends move to 3 and 4 in the child; every other
+        # descriptor of this process is closed on exec already (Python
+        # makes them so).
+        browser = subprocess.Popen(args, env=env, stdout=log, stderr=log, close_fds=False,
+                                   preexec_fn=pipes)
+        os.close(commands_r)
+        os.close(events_w)
+        return browser
+
+    return run_browser(work, "chromium", start,
+                       lambda: run(DevTools(commands_w, events_r), page, other, list_file),
+                       server)
 
 
 def service_worker(devtools):
@@ -176,11 +134,6 @@ def evaluate(devtools, session, expression):
     if "exceptionDetails" in result:
         fail(f"{expression}: {json.dumps(result['exceptionDetails'], ensure_ascii=False)}")
     return json.loads(result["result"]["value"])
-
-
-def read_list(list_file):
-    with open(list_file, "rb") as f:
-        return f.read()
 
 
 def run(devtools, page, other, list_file):

@@ -9,39 +9,23 @@ its own (tests/care/in_net_namespace.sh).
 Usage: firefox_e2e.py LIMVAR XPI. Exits 77 (skipped) where no firefox-esr is
 installed."""
 
-import http.server
 import json
 import os
 import shutil
 import socket
 import subprocess
 import sys
-import tempfile
-import threading
 import time
+
+from browser_world import (PAGE_TITLE, PATIENCE, fail, read_list, register, run_browser,
+                           serve_page, test_world)
 
 ADDON_ID = "limvar@limvar.invalid"
 # The extension's moz-extension:// host, fixed in the profile so that its
 # pages can be opened by address.
 ADDON_UUID = "5f0c3c1e-9a41-4c53-9a5e-6d1b2f6a7c01"
 EXTENSION_PAGE = f"moz-extension://{ADDON_UUID}/_generated_background_page.html"
-PAGE_TITLE = "Борщ — рецепт"
-PATIENCE = 60
 MARIONETTE_PORT = 2828
-
-
-class Pages(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        body = (f"<!doctype html><html><head><meta charset=utf-8><title>{PAGE_TITLE}"
-                "</title></head><body><p>страница</p></body></html>").encode("utf-8")
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html; charset=utf-8")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *args):
-        pass
 
 
 class Marionette:
@@ -91,21 +75,13 @@ class Marionette:
                 return answer[3]
 
 
-def fail(text):
-    print("FAIL:", text)
-    sys.exit(1)
-
-
 def main():
     limvar, xpi = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     firefox = shutil.which("firefox-esr") or shutil.which("firefox")
     if not firefox:
         print("skipped: no firefox-esr here (Debian's package firefox-esr, make deps-test)")
         return 77
-    work = tempfile.mkdtemp(prefix="limvar-firefox-")
-    env = dict(os.environ, HOME=f"{work}/home", XDG_CONFIG_HOME=f"{work}/config",
-               XDG_DATA_HOME=f"{work}/data", XDG_CACHE_HOME=f"{work}/cache",
-               MOZ_HEADLESS="1")
+    work, env = test_world("limvar-firefox-", MOZ_HEADLESS="1")
     os.makedirs(f"{work}/home/.mozilla")
     profile = f"{work}/profile"
     os.makedirs(profile)
@@ -121,33 +97,17 @@ def main():
     with open(f"{profile}/user.js", "w") as f:
         for name, value in prefs.items():
             f.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
-    registered = subprocess.run([limvar, "browsers", "--register"], env=env,
-                                capture_output=True, text=True)
-    if registered.returncode != 0 or "Firefox" not in registered.stdout:
-        fail(f"limvar browsers --register: {registered.stdout}{registered.stderr}")
-    list_file = f"{work}/data/limvar/Murvik.txt"
+    list_file = register(limvar, env, "Firefox")
+    server, base = serve_page("<p>страница</p>")
+    page = f"{base}/page"
 
-    server = http.server.ThreadingHTTPServer(("127.0.0.2", 0), Pages)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    page = f"http://127.0.0.2:{server.server_port}/page"
-    log = open(f"{work}/firefox.log", "wb")
-    browser = subprocess.Popen([firefox, "--headless", "--marionette",
-                                "--remote-allow-system-access", "--no-remote",
-                                "--profile", profile], env=env, stdout=log, stderr=log)
-    status = 1
-    try:
-        status = run(Marionette(MARIONETTE_PORT), xpi, page, list_file)
-    except (RuntimeError, OSError) as error:
-        print("FAIL:", error)
-    finally:
-        browser.kill()
-        browser.wait()
-        server.shutdown()
-        if status != 0:
-            log.close()
-            sys.stdout.write(open(f"{work}/firefox.log", errors="replace").read()[-4000:])
-        shutil.rmtree(work, ignore_errors=True)
-    return status
+    def start(log):
+        return subprocess.Popen([firefox, "--headless", "--marionette",
+                                 "--remote-allow-system-access", "--no-remote",
+                                 "--profile", profile], env=env, stdout=log, stderr=log)
+
+    return run_browser(work, "firefox", start,
+                       lambda: run(Marionette(MARIONETTE_PORT), xpi, page, list_file), server)
 
 
 def in_extension(marionette, expression):
@@ -162,11 +122,6 @@ def in_extension(marionette, expression):
     if isinstance(result, dict) and "error" in result and "ok" not in result:
         fail(f"{expression}: {result['error']}")
     return result
-
-
-def read_list(list_file):
-    with open(list_file, "rb") as f:
-        return f.read()
 
 
 def run(marionette, xpi, page, list_file):
