@@ -81,8 +81,13 @@ std::optional<LinkStatus> statusNamed(std::string_view name) {
 // separated by spaces.
 std::string hopsField(const std::vector<Hop>& chain) {
     std::string text;
-    for (const Hop& hop : chain)
-        text += (text.empty() ? "" : " ") + std::to_string(hop.status) + ':' + hex(hop.to);
+    for (const Hop& hop : chain) {
+        if (!text.empty())
+            text += ' ';
+        text += std::to_string(hop.status);
+        text += ':';
+        text += hex(hop.to);
+    }
     return text;
 }
 

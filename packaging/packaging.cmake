@@ -13,6 +13,18 @@ file(RELATIVE_PATH LIMVAR_PRIVATE_LIBDIR_FROM_BINDIR
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/process/program_folder_posix.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS LIMVAR_PRIVATE_LIBDIR_FROM_BINDIR="${LIMVAR_PRIVATE_LIBDIR_FROM_BINDIR}")
 
+# The browser extension's native host's name and the extension's ids, as
+# cli/browser_extension.h has them, for the host's manifests of the install
+# and of the Windows installer (windows_msi.cmake).
+file(STRINGS ${CMAKE_SOURCE_DIR}/cli/browser_extension.h ids REGEX "= \"[^\"]+\";")
+foreach(id IN LISTS ids)
+  string(REGEX MATCH "k([A-Za-z]+) = \"([^\"]+)\"" _ "${id}")
+  set(LIMVAR_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+endforeach()
+set(LIMVAR_BROWSER_HOST_NAME ${LIMVAR_BrowserHostName})
+set(LIMVAR_CHROMIUM_EXTENSION_ID ${LIMVAR_ChromiumExtensionId})
+set(LIMVAR_FIREFOX_EXTENSION_ID ${LIMVAR_FirefoxExtensionId})
+
 if(LIMVAR_FACE STREQUAL "qt")
   find_program(RSVG_CONVERT rsvg-convert REQUIRED)
   find_program(GZIP gzip REQUIRED)
@@ -58,16 +70,6 @@ if(LIMVAR_FACE STREQUAL "qt")
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
   # The browser extension's native host for every user (docs/browser.md).
-  # The host's name and the extension's ids, as cli/browser_extension.h has
-  # them.
-  file(STRINGS ${CMAKE_SOURCE_DIR}/cli/browser_extension.h ids REGEX "= \"[^\"]+\";")
-  foreach(id IN LISTS ids)
-    string(REGEX MATCH "k([A-Za-z]+) = \"([^\"]+)\"" _ "${id}")
-    set(LIMVAR_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
-  endforeach()
-  set(LIMVAR_BROWSER_HOST_NAME ${LIMVAR_BrowserHostName})
-  set(LIMVAR_CHROMIUM_EXTENSION_ID ${LIMVAR_ChromiumExtensionId})
-  set(LIMVAR_FIREFOX_EXTENSION_ID ${LIMVAR_FirefoxExtensionId})
   configure_file(packaging/browser_hosts.cmake.in ${CMAKE_BINARY_DIR}/browser_hosts.cmake @ONLY)
   install(SCRIPT ${CMAKE_BINARY_DIR}/browser_hosts.cmake)
 endif()

@@ -27,6 +27,22 @@ if(NOT older_three VERSION_LESS
     "${PROJECT_VERSION} in its first three fields")
 endif()
 
+# The browser extension's native host, as `limvar browsers --register`
+# announces it, but beside the program: one manifest for Firefox
+# (allowed_extensions) and one for the Chromium browsers (allowed_origins),
+# each naming limvar.com relative to its own folder, as both accept on
+# Windows, so that they hold no install folder. limvar.wxs names them in
+# each browser's key under HKCU.
+foreach(family firefox chromium)
+  if(family STREQUAL "firefox")
+    set(allowed "\"allowed_extensions\": [\"${LIMVAR_FIREFOX_EXTENSION_ID}\"]")
+  else()
+    set(allowed "\"allowed_origins\": [\"chrome-extension://${LIMVAR_CHROMIUM_EXTENSION_ID}/\"]")
+  endif()
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/msi/browser_host.json.in
+    ${CMAKE_BINARY_DIR}/msi/${LIMVAR_BROWSER_HOST_NAME}.${family}.json @ONLY)
+endforeach()
+
 # limvar_msi(TARGET VERSION [NAME]): the installer of the program built
 # here, as VERSION, named limvar-VERSION[-NAME]-win64.msi; its path in
 # TARGET_FILE. wixl 0.101 writes no code page into the database and turns
@@ -51,6 +67,7 @@ function(limvar_msi target version)
     COMMAND ${CMAKE_COMMAND} -E rm -f ${msi}.new
     COMMAND ${in_russian} ${WIXL} --arch x64 -D Version=${version}
       -D UpgradeCode=${LIMVAR_MSI_UPGRADE_CODE} -D BuildDir=. -D SourceDir=${checkout}
+      -D BrowserHost=${LIMVAR_BROWSER_HOST_NAME}
       -o ${msi}.new ${sources}/limvar.wxs
     COMMAND ${in_russian} ${MSIBUILD} ${msi}.new -i ${sources}/_ForceCodepage.idt
       -i ${sources}/Environment.idt
@@ -60,7 +77,8 @@ function(limvar_msi target version)
     COMMAND ${CMAKE_COMMAND} -E rename ${msi}.new ${msi}
     DEPENDS limvar limvar_console ${CMAKE_BINARY_DIR}/limvar.ico ${sources}/limvar.wxs
       ${sources}/_ForceCodepage.idt ${sources}/Environment.idt ${CMAKE_SOURCE_DIR}/LICENSE
-      ${CMAKE_SOURCE_DIR}/README.md
+      ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/msi/${LIMVAR_BROWSER_HOST_NAME}.firefox.json
+      ${CMAKE_BINARY_DIR}/msi/${LIMVAR_BROWSER_HOST_NAME}.chromium.json
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     COMMENT "Building the installer limvar-${name}-win64.msi" VERBATIM)
   add_custom_target(${target} DEPENDS ${msi})

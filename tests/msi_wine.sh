@@ -6,7 +6,9 @@
 # each install the test reads back what the user gets: the files in
 # %LOCALAPPDATA%\Programs\Limvar, the Start menu's "Лимварь.lnk" (its
 # target, arguments and working folder, read from the file by lnkinfo), the
-# registry values, the product registered for this user with its name,
+# registry values, the browser extension's native host (each browser's key
+# naming its manifest, the manifest naming the program, and the program
+# answering as a browser starts it), the product registered for this user with its name,
 # version, icon and licence, the user's PATH value with the user's own entry
 # kept, and `limvar --version` in a new console in another folder. A list in
 # the data folder (%APPDATA%\limvar) with its backup and a dated copy, and
@@ -65,6 +67,15 @@ lnk="$(winepath -u "$roaming_win\\Microsoft\\Windows\\Start Menu\\Programs")/Л�
 # The registry keys that the checks read, exported by read_registry all at
 # once (one Wine process rather than one a key) to $work/registry/N.reg.
 keys=('HKCU\Software\Limvar' 'HKCU\Environment')
+# The browser extension's native host: each browser's key naming the
+# manifest of its family, as `limvar browsers --register` writes them.
+host=limvar.browser_host
+host_keys=("HKCU\Software\Mozilla\NativeMessagingHosts\\$host firefox"
+  "HKCU\Software\Chromium\NativeMessagingHosts\\$host chromium"
+  "HKCU\Software\Google\Chrome\NativeMessagingHosts\\$host chromium"
+  "HKCU\Software\Microsoft\Edge\NativeMessagingHosts\\$host chromium"
+  "HKCU\Software\Yandex\YandexBrowser\NativeMessagingHosts\\$host chromium")
+for key in "${host_keys[@]}"; do keys+=("${key% *}"); done
 for hive in HKCU HKLM; do
   keys+=("$hive\Software\Microsoft\Windows\CurrentVersion\Uninstall"
     "$hive\Software\Microsoft\Installer\Products" "$hive\Software\Classes\Installer\Products")
@@ -78,8 +89,8 @@ read_registry() {
   (cd "$work/registry" && wine cmd /c "$line" >/dev/null 2>&1) || true
 }
 # The values under one of those keys and its subkeys as read_registry found
-# them, one "key<TAB>name<TAB>value" a line, strings without their quotes
-# and escapes; fails when the key was missing.
+# them, one "key<TAB>name<TAB>value" a line (the default value's name "@"),
+# strings without their quotes and escapes; fails when the key was missing.
 reg_values() {
   local i
   for i in "${!keys[@]}"; do [ "${keys[i]}" = "$1" ] && break; done
@@ -87,7 +98,8 @@ reg_values() {
   [ -f "$work/registry/$i.reg" ] || return 1
   iconv -f UTF-16 -t UTF-8 "$work/registry/$i.reg" | tr -d '\r' | awk '
     /^\[/ { key = substr($0, 2, length($0) - 2); next }
-    /^"/ { i = index($0, "\"="); print key "\t" substr($0, 2, i - 2) "\t" substr($0, i + 2) }' |
+    /^"/ { i = index($0, "\"="); print key "\t" substr($0, 2, i - 2) "\t" substr($0, i + 2) }
+    /^@=/ { print key "\t@\t" substr($0, 3) }' |
     sed -e 's/\t"\(.*\)"$/\t\1/' -e 's/\\\\/\\/g'
 }
 # One value of the key itself: reg_value KEY NAME.
@@ -113,6 +125,41 @@ lnk_field() { lnkinfo "$lnk" | sed -n "s/^\t$1[[:space:]]*: //p"; }
 # What `limvar --version` prints in a new console in a folder without the
 # program: Wine gives a new process the PATH of the registry.
 version_elsewhere() { (cd "$work/elsewhere" && wine cmd /c limvar --version 2>&1 | tr -d '\r') || true; }
+# One string field of a JSON file: json_field FILE NAME.
+json_field() { python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])' "$@"; }
+
+# The host as each browser finds it: the key's manifest, of the browser's
+# family, whose "path" names the installed limvar.com relative to it.
+check_browser_host() {
+  local v=$1 entry key family manifest
+  for entry in "${host_keys[@]}"; do
+    key=${entry% *} family=${entry##* }
+    manifest=$(reg_value "$key" @)
+    [ "$manifest" = "$program_win\\$host.$family.json" ] || fail "$v: $key names '$manifest'"
+    manifest=$program/$host.$family.json
+    [ "$(json_field "$manifest" name)" = "$host" ] || fail "$v: $manifest names another host"
+    [ "$(json_field "$manifest" path)" = limvar.com ] ||
+      fail "$v: $manifest starts '$(json_field "$manifest" path)'"
+  done
+  manifest=$program/$host.firefox.json
+  [ "$(python3 -c 'import json, sys; m = json.load(open(sys.argv[1])); print(m["allowed_extensions"], "allowed_origins" in m)' "$manifest")" = "['limvar@limvar.invalid'] False" ] ||
+    fail "$v: Firefox's manifest lets in: $(cat "$manifest")"
+  manifest=$program/$host.chromium.json
+  [ "$(python3 -c 'import json, sys; m = json.load(open(sys.argv[1])); print(m["allowed_origins"], "allowed_extensions" in m)' "$manifest")" = "['chrome-extension://caplhgkfmjgjllmghkibfnjmconolgaa/'] False" ] ||
+    fail "$v: the Chromium browsers' manifest lets in: $(cat "$manifest")"
+}
+# A framed request (4 bytes of length, little-endian, then the JSON) to the
+# host as a browser starts it: the manifest's "path" resolved against the
+# manifest's folder, with the browser's own arguments. Prints the answer's
+# JSON.
+ask_host() {
+  local manifest=$1 request=$2 program_path
+  shift 2
+  program_path="$(dirname "$manifest")/$(json_field "$manifest" path)"
+  python3 -c 'import struct, sys; m = sys.argv[1].encode(); sys.stdout.buffer.write(struct.pack("<I", len(m)) + m)' "$request" |
+    (cd "$work/elsewhere" && wine "$(winepath -w "$program_path")" "$@") | tail -c +5
+}
+
 msiexec_qn() { wine msiexec "$1" "$(winepath -w "$2")" /qn; }
 
 # What an install of version $1 leaves.
@@ -153,6 +200,8 @@ check_installed() {
   [ -z "$(keys_named_limvar 'Software\Classes\Installer\Products' ProductName)" ] ||
     fail "$v: installed for the machine"
 
+  check_browser_host "$v"
+
   [ "$(path_elements)" = "C:\\tools"$'\n'"$program_win\\" ] ||
     fail "$v: the user's PATH is '$(reg_value 'HKCU\Environment' PATH)'"
   [ "$(version_elsewhere)" = "limvar $version" ] ||
@@ -188,11 +237,25 @@ check_installed "$version"
 [ "$(lists)" = "$before" ] || fail "the upgrade changed the lists: $(lists)"
 echo "ok: upgraded to $version, the lists kept"
 
+# The installed host started as Chrome and as Firefox start it finds the
+# line added above in the data folder.
+answer=$(ask_host "$program/$host.chromium.json" '{"request":"has","address":"https://example.invalid/"}' \
+  chrome-extension://caplhgkfmjgjllmghkibfnjmconolgaa/ --parent-window=0)
+[ "$answer" = '{"has":true,"line":"https://example.invalid/ Before","ok":true,"request":"has"}' ] ||
+  fail "the host started as Chrome starts it answered '$answer'"
+answer=$(ask_host "$program/$host.firefox.json" '{"request":"has","address":"https://example.invalid/other"}' \
+  "$program_win\\$host.firefox.json" limvar@limvar.invalid)
+[ "$answer" = '{"has":false,"ok":true,"request":"has"}' ] || fail "the host started as Firefox starts it answered '$answer'"
+echo "ok: the browser host answers"
+
 msiexec_qn /x "$msi" || fail "the removal failed"
 read_registry
 [ "$(ls -A "$program")" = Murvik.txt ] || fail "the program's folder still holds: $(ls -A "$program")"
 [ ! -e "$lnk" ] || fail "the shortcut stays"
 ! reg_values 'HKCU\Software\Limvar' >/dev/null || fail "HKCU\\Software\\Limvar stays"
+for key in "${host_keys[@]}"; do
+  ! reg_values "${key% *}" >/dev/null || fail "${key% *} stays"
+done
 [ -z "$(apps_entries)" ] || fail "Apps & features still shows: $(apps_entries)"
 [ "$(path_elements)" = 'C:\tools' ] || fail "the user's PATH is '$(reg_value 'HKCU\Environment' PATH)'"
 ! grep -q '^limvar [0-9]' <<<"$(version_elsewhere)" || fail "limvar is still found: $(version_elsewhere)"
