@@ -64,4 +64,9 @@ void requireFolder(const std::string& name);
 void announceManifest(const Browser& browser, const std::string& manifest);
 void withdrawManifest(const Browser& browser);
 
+// The manifest the browser is told of: on Linux own, the one this command
+// writes, when it is there; on Windows the one the key names, which may be
+// the installer's. Empty when the browser is told of none.
+std::string announcedManifest(const Browser& browser, const std::string& own);
+
 } // namespace limvar

@@ -1,5 +1,6 @@
 #include "cli/browser_places.h"
 
+#include "platform/files/file_access.h"
 #include "platform/process/data_folder.h"
 #include "platform/process/program_folder.h"
 
@@ -67,5 +68,9 @@ std::string launcherText(const std::string& program, const std::string& words) {
 void announceManifest(const Browser&, const std::string&) {}
 
 void withdrawManifest(const Browser&) {}
+
+std::string announcedManifest(const Browser&, const std::string& own) {
+    return entryKind(own) == EntryKind::File ? own : std::string();
+}
 
 } // namespace limvar

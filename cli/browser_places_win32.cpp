@@ -53,4 +53,9 @@ void withdrawManifest(const Browser& browser) {
     removeUserRegistryKey(std::string(browser.windowsKey) + "\\" + kBrowserHostName);
 }
 
+std::string announcedManifest(const Browser& browser, const std::string&) {
+    return userRegistryDefault(std::string(browser.windowsKey) + "\\" + kBrowserHostName)
+        .value_or(std::string());
+}
+
 } // namespace limvar

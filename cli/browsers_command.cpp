@@ -50,8 +50,14 @@ std::string manifestText(const Browser& browser) {
     return manifest.dump(2) + "\n";
 }
 
+// The manifest the browser is told of (this command's or the installer's);
+// empty when none.
+std::string announced(const Browser& browser) {
+    return announcedManifest(browser, manifestPath(browser));
+}
+
 bool registered(const Browser& browser) {
-    return entryKind(manifestPath(browser)) == EntryKind::File;
+    return !announced(browser).empty();
 }
 
 struct Choice {
@@ -88,17 +94,20 @@ void registerFor(const Browser& browser, const std::string& words, Console& cons
     console.out << browser.title << ": " << manifestPath(browser) << '\n';
 }
 
-// Whether a browser other than this one still announces its manifest where
-// this one does (Opera and Vivaldi share Chrome's key on Windows).
+// Whether a browser other than this one still has its manifest of this
+// command where this one's key points (Opera and Vivaldi share Chrome's key
+// on Windows).
 bool sharedWithAnother(const Browser& browser) {
     for (const Browser& other : knownBrowsers())
         if (&other != &browser && std::string_view(other.windowsKey) == browser.windowsKey &&
-            registered(other))
+            entryKind(manifestPath(other)) == EntryKind::File)
             return true;
     return false;
 }
 
 bool unregisterFor(const Browser& browser, Console& console) {
+    // The installer's manifest is the installer's to remove; its key goes.
+    const std::string told = announced(browser);
     bool removed = false;
     std::vector<std::string> paths{manifestPath(browser)};
     if (usesLauncher())
@@ -109,11 +118,13 @@ bool unregisterFor(const Browser& browser, Console& console) {
         if (error)
             throw std::runtime_error("Не удалось удалить " + path);
     }
-    if (!sharedWithAnother(browser))
+    const bool shared = sharedWithAnother(browser);
+    if (!shared)
         withdrawManifest(browser);
+    removed = removed || (!shared && !told.empty());
     if (removed)
         console.out << browser.title << ": "
-                    << "убрано " << manifestPath(browser) << '\n';
+                    << "убрано " << (told.empty() ? manifestPath(browser) : told) << '\n';
     return removed;
 }
 
@@ -185,11 +196,10 @@ SubcommandRun setUpBrowsers(CLI::App& app) {
         }
         bool any = false;
         for (const Browser* browser : browsers) {
-            const bool here = registered(*browser);
-            any = any || here;
+            const std::string told = announced(*browser);
+            any = any || !told.empty();
             console.out << browser->title << ": "
-                        << (here ? manifestPath(*browser) : std::string("не зарегистрирован"))
-                        << '\n';
+                        << (told.empty() ? std::string("не зарегистрирован") : told) << '\n';
         }
         return any ? kExitDone : kExitNothing;
     };

@@ -108,4 +108,33 @@ TEST(CmdBrowsers, RegisterWritesTheKeysTheManifestsAndLaunchersAndUnregisterRemo
     EXPECT_TRUE(std::filesystem::exists(fsPath(program)));
 }
 
+// The installer registers the host for the user with a manifest of its own
+// in the program's folder: `limvar browsers` tells of it, and --unregister
+// takes the key back.
+TEST(CmdBrowsers, TellOfTheInstallersManifestAndUnregisterTakesItsKey) {
+    TempDir dir;
+    const std::wstring edgeKey =
+        L"Software\\Microsoft\\Edge\\NativeMessagingHosts\\limvar.browser_host";
+    const std::string manifest = fsName(dir.path() / "limvar.browser_host.chromium.json");
+    writeBytes("limvar.browser_host.chromium.json", "{}");
+    ASSERT_EQ(
+        RegSetKeyValueW(HKEY_CURRENT_USER, edgeKey.c_str(), nullptr, REG_SZ,
+                        limvar::widen(manifest).c_str(),
+                        static_cast<DWORD>((limvar::widen(manifest).size() + 1) * sizeof(wchar_t))),
+        ERROR_SUCCESS);
+
+    const CmdRun told = runInCmd("browsers --browser edge");
+    EXPECT_EQ(told.status, 0u) << told.output;
+    EXPECT_NE(told.output.find(manifest), std::string::npos) << told.output;
+
+    const CmdRun removed = runInCmd("browsers --unregister --browser edge");
+    EXPECT_EQ(removed.status, 0u) << removed.output;
+    EXPECT_NE(removed.output.find(manifest), std::string::npos) << removed.output;
+    EXPECT_FALSE(registryDefault(edgeKey));
+    EXPECT_TRUE(std::filesystem::exists("limvar.browser_host.chromium.json"));
+
+    const CmdRun again = runInCmd("browsers --browser edge");
+    EXPECT_EQ(again.status, 1u) << again.output;
+}
+
 } // namespace

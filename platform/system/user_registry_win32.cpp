@@ -29,6 +29,21 @@ void setUserRegistryDefault(const std::string& key, const std::string& value) {
         fail(set);
 }
 
+std::optional<std::string> userRegistryDefault(const std::string& key) {
+    DWORD size = 0;
+    const std::wstring name = widen(key);
+    if (RegGetValueW(HKEY_CURRENT_USER, name.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, nullptr,
+                     &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    std::wstring value(size / sizeof(wchar_t) + 1, L'\0');
+    size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+    if (RegGetValueW(HKEY_CURRENT_USER, name.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value.data(),
+                     &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    value.resize(wcsnlen(value.c_str(), value.size()));
+    return narrow(value.c_str());
+}
+
 void removeUserRegistryKey(const std::string& key) {
     const LONG removed = RegDeleteTreeW(HKEY_CURRENT_USER, widen(key).c_str());
     if (removed != ERROR_SUCCESS && removed != ERROR_FILE_NOT_FOUND)
