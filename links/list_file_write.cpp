@@ -99,13 +99,18 @@ struct LineCut {
 // Finds line number fileLine in the data that readAt(offset, buffer, n)
 // reads (0 at its end), a block at a time, and checks that it holds exactly
 // bytes; nothing when it does not. Only the bytes up to the line's end are
-// read, and the one after it.
+// read, and the one after it. The blocks start small and grow to 1 MiB, so
+// that a short list costs no megabyte.
 template <class ReadAt>
 std::optional<LineCut> findLineCut(ReadAt&& readAt, long long fileLine, std::string_view bytes) {
     if (fileLine < 0)
         return std::nullopt;
     constexpr std::size_t kBlock = std::size_t{1} << 20;
-    std::string block(kBlock, '\0');
+    std::string block(std::size_t{1} << 12, '\0');
+    auto grow = [&] {
+        if (block.size() < kBlock)
+            block.resize(block.size() * 2);
+    };
     LineScanner scanner;
     long long index = 0;
     std::optional<LineBounds> line;
@@ -116,7 +121,7 @@ std::optional<LineCut> findLineCut(ReadAt&& readAt, long long fileLine, std::str
         return false;
     };
     for (std::uint64_t at = 0;;) {
-        const std::size_t got = readAt(at, block.data(), kBlock);
+        const std::size_t got = readAt(at, block.data(), block.size());
         if (got == 0) {
             scanner.finish(onLine);
             break;
@@ -124,16 +129,18 @@ std::optional<LineCut> findLineCut(ReadAt&& readAt, long long fileLine, std::str
         if (!scanner.feed(std::string_view(block.data(), got), onLine))
             break;
         at += got;
+        grow();
     }
     if (!line || line->end - line->begin != bytes.size())
         return std::nullopt;
     for (std::uint64_t at = line->begin; at < line->end;) {
         const std::size_t want =
-            static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, line->end - at));
+            static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), line->end - at));
         const std::size_t got = readAt(at, block.data(), want);
         if (got == 0 || std::string_view(block.data(), got) != bytes.substr(at - line->begin, got))
             return std::nullopt;
         at += got;
+        grow();
     }
     auto byteAt = [&](std::uint64_t at) {
         char c = 0;
