@@ -1,8 +1,8 @@
 #include "care/link_fetcher.h"
 
 #include "care/bot_check.h"
+#include "care/doubtful_page.h"
 #include "care/page_title.h"
-#include "care/suspect_page.h"
 #include "care/web_address.h"
 
 #include <algorithm>
@@ -240,7 +240,7 @@ struct LinkFetcher::Impl {
             out.detail = "the site answers a missing page with this same page";
             if (out.status != LinkStatus::Ok)
                 out.detail += " (after redirects to " + out.finalUrl + ")";
-            out.status = LinkStatus::Suspect;
+            out.status = LinkStatus::Doubtful;
         }
         return out;
     }
@@ -253,13 +253,13 @@ struct LinkFetcher::Impl {
         const std::string finalHost = urlHost(job.url);
         if (job.hops > 0 && isParkingHost(finalHost) &&
             !onSameParkingDomain(urlHost(job.firstUrl), finalHost)) {
-            out.status = LinkStatus::Suspect;
+            out.status = LinkStatus::Doubtful;
             out.detail = "parked: redirected to a domain-sale host, " + job.url;
             return finish(onDone, index, std::move(out));
         }
         if (const std::string phrase = domainSalePhrase(pageText(r.body, r.contentType));
             !phrase.empty()) {
-            out.status = LinkStatus::Suspect;
+            out.status = LinkStatus::Doubtful;
             out.detail = "a domain-sale page: \"" + phrase + "\"";
             if (job.hops > 0)
                 out.detail += " (after redirects to " + job.url + ")";

@@ -10,7 +10,7 @@ std::string_view statusName(LinkStatus status) {
         return "MOVED";
     case LinkStatus::Redirected:
         return "REDIRECTED";
-    case LinkStatus::Suspect:
+    case LinkStatus::Doubtful:
         return "SUSPECT";
     case LinkStatus::Gone:
         return "GONE";

@@ -9,7 +9,7 @@ enum class LinkStatus {
     Ok,         // 2xx
     Moved,      // 301/308 all the way to an answer: the final address replaces it
     Redirected, // a temporary redirect (302/303/307) on the way: followed, not a move
-    Suspect,    // a 200 that may not be the page: a parked domain, a soft 404
+    Doubtful,   // a 200 that may not be the page: a parked domain, a soft 404
     Gone,       // 404, 410
     Blocked,    // 401, 403, 429: alive but not answering us
     Server,     // 5xx, also when asked again

@@ -1,4 +1,4 @@
-#include "care/suspect_page.h"
+#include "care/doubtful_page.h"
 
 #include <algorithm>
 #include <random>
