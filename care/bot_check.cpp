@@ -1,19 +1,12 @@
 #include "care/bot_check.h"
 
 #include "care/page_title.h"
+#include "platform/system/ascii_case.h"
 
 #include <algorithm>
 
 namespace limvar {
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + ('a' - 'A'));
-    return out;
-}
 
 // A sign of a bot-protection service, as a Server header's value or a
 // cookie's name starts. Cloudflare passes a site's own 503 on under its
@@ -25,7 +18,7 @@ struct Sign {
 };
 
 bool signed403or503(std::string_view value, const Sign* begin, const Sign* end, int status) {
-    const std::string low = lower(value);
+    const std::string low = asciiLowerCase(value);
     return std::any_of(begin, end, [&](const Sign& s) {
         return (status == 403 || s.on503) && low.rfind(s.start, 0) == 0;
     });
@@ -45,7 +38,7 @@ constexpr Sign kCookies[] = {
 bool isBotCheck(const HttpResponse& r) {
     if (r.status == 999)
         return true;
-    if (lower(r.mitigated) == "challenge")
+    if (asciiLowerCase(r.mitigated) == "challenge")
         return true;
     if (!r.body.empty() && isChallengeTitle(pageTitleAsWritten(r.body, r.contentType).title))
         return true;

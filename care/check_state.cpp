@@ -1,7 +1,7 @@
 #include "care/check_state.h"
 
-#include "care/web_address.h"
 #include "links/list_file.h"
+#include "links/web_address.h"
 #include "platform/files/file_access.h"
 
 #include <algorithm>

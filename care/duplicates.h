@@ -1,8 +1,7 @@
 // Lines of the list that name the same page, at three levels: the same line;
 // the same address (descriptions differ); the same address once written the
-// same way (scheme and host in lower case, no default port, no empty "#",
-// no trailing "/", no "www.", http and https alike, no utm_*, fbclid or
-// gclid parameters), which is only "probably" the same page.
+// same way (links/normalised_address.h), which is only "probably" the same
+// page.
 #pragma once
 
 #include <memory>
@@ -19,10 +18,6 @@ struct DuplicateGroup {
     std::vector<long long> lines;        // indexes among the file's lines, in file order
     std::vector<std::string_view> texts; // the lines' bytes, in the data given
 };
-
-// The address written the same way as every address that probably names
-// the same page; an address that is no web address stays as it is.
-std::string normalisedAddress(std::string_view address);
 
 // The groups of the data's readable lines (lines without an address take
 // no part), ordered by their first line. A group of the same address holds

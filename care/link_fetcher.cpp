@@ -3,7 +3,7 @@
 #include "care/bot_check.h"
 #include "care/doubtful_page.h"
 #include "care/page_title.h"
-#include "care/web_address.h"
+#include "links/web_address.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "care/page_title.h"
 
-#include "care/web_address.h"
+#include "links/web_address.h"
 #include "platform/system/charset.h"
 
 #include <cctype>

@@ -1,8 +1,8 @@
 #include "care/report.h"
 
-#include "care/web_address.h"
 #include "limvar_version.h"
 #include "links/codepage.h"
+#include "links/web_address.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,6 @@
 #include "form/form1.h"
 #include "launch/launchers.h"
 #include "net/dialup.h"
-#include "platform/process/opener.h"
 #include "platform/process/program_start.h"
 
 void TForm1::N2Click() {
@@ -10,19 +9,19 @@ void TForm1::N2Click() {
 }
 
 void TForm1::N3Click() {
-    limvar::openWithShell(limvar::kTarvikaPage);
+    limvar::openAddress(limvar::kTarvikaPage);
 }
 
 void TForm1::N5Click() {
-    limvar::openWithShell(limvar::kZomogoPage);
+    limvar::openAddress(limvar::kZomogoPage);
 }
 
 void TForm1::N6Click() {
-    limvar::openWithShell(limvar::kElboratPage);
+    limvar::openAddress(limvar::kElboratPage);
 }
 
 void TForm1::N7Click() {
-    limvar::openWithShell(limvar::kYandexPage);
+    limvar::openAddress(limvar::kYandexPage);
 }
 
 void TForm1::ZELT1Click() {

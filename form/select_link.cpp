@@ -2,9 +2,9 @@
 #include "form/form1.h"
 #include "form/link_commands.h"
 #include "form/net_commands.h"
+#include "launch/launchers.h"
 #include "links/codepage.h"
 #include "links/link_line.h"
-#include "platform/process/opener.h"
 
 void ShowSelectedLink() {
     int index = Form1->ListBox1->ItemIndex();
@@ -27,11 +27,11 @@ void TForm1::ListBox1DblClick() {
     if (index < 0)
         return;
     // The line as stored: a "*" reaches the opener as "*".
-    limvar::openWithShell(limvar::cp1251ToUtf8(limvar::doubleClickTarget(ListBox1->Line(index))));
+    limvar::openAddress(limvar::cp1251ToUtf8(limvar::doubleClickTarget(ListBox1->Line(index))));
 }
 
 void TForm1::Button7Click() {
-    limvar::openWithShell(limvar::DecodeStars(limvar::utf16ToUtf8(Edit1->Text())));
+    limvar::openAddress(limvar::DecodeStars(limvar::utf16ToUtf8(Edit1->Text())));
 }
 
 void TForm1::Button4Click() {

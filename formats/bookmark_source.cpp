@@ -7,6 +7,7 @@
 #include "formats/url_files_reader.h"
 #include "platform/files/file_access.h"
 #include "platform/process/data_folder.h"
+#include "platform/system/ascii_case.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -37,12 +38,6 @@ constexpr Browser kBrowsers[] = {
 std::string fsUtf8(const fs::path& p) {
     const std::u8string s = p.u8string();
     return std::string(s.begin(), s.end());
-}
-
-bool endsWithNoCase(const std::string& s, const std::string& end) {
-    return s.size() >= end.size() &&
-           std::equal(end.begin(), end.end(), s.end() - static_cast<long>(end.size()),
-                      [](char a, char b) { return std::tolower(a) == std::tolower(b); });
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "formats/html_entities.h"
 #include "formats/netscape_writer.h"
 #include "links/codepage.h"
+#include "platform/system/ascii_case.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,16 +17,6 @@ namespace limvar {
 
 namespace {
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), s.begin(),
-                      [](char a, char b) { return lower(a) == lower(b); });
-}
-
 // what is in small letters and begins with a letter or "<".
 std::size_t findNoCase(std::string_view s, std::string_view what, std::size_t from = 0) {
     const char first = what[0];
@@ -37,7 +28,7 @@ std::size_t findNoCase(std::string_view s, std::string_view what, std::size_t fr
         return std::string_view::npos;
     }
     for (std::size_t i = from; i < s.size(); ++i)
-        if (lower(s[i]) == first && startsWithNoCase(s.substr(i), what))
+        if (asciiLower(s[i]) == first && startsWithNoCase(s.substr(i), what))
             return i;
     return std::string_view::npos;
 }
@@ -244,7 +235,7 @@ private:
             ++i;
         std::string name;
         for (char c : data_.substr(nameBegin, i - nameBegin))
-            name += lower(c);
+            name += asciiLower(c);
         if (std::find(std::begin(kTags), std::end(kTags), name) == std::end(kTags) ||
             (i < data_.size() && !isSpace(data_[i]) && data_[i] != '>' && data_[i] != '/'))
             return std::nullopt;
@@ -445,7 +436,7 @@ std::string namedCharset(std::string_view data) {
          i < head.size() &&
          (std::isalnum(static_cast<unsigned char>(head[i])) || head[i] == '-' || head[i] == '_');
          ++i)
-        name += lower(head[i]);
+        name += asciiLower(head[i]);
     return name;
 }
 

@@ -4,6 +4,7 @@
 #include "links/codepage.h"
 #include "links/line_scanner.h"
 #include "links/link_line.h"
+#include "links/web_address.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,8 +12,6 @@
 namespace limvar {
 
 namespace {
-
-constexpr char kHex[] = "0123456789ABCDEF";
 
 // Bytes no browser keeps as they are: the C0 controls, DEL and 0x98 (a C1
 // control in Windows-1251).
@@ -24,19 +23,6 @@ bool isAsciiLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-// "scheme:" at the start: a letter, then letters, digits, "+", "-" or ".",
-// two characters at least (a single letter is a Windows drive).
-bool hasScheme(std::string_view address) {
-    if (address.empty() || !isAsciiLetter(address[0]))
-        return false;
-    std::size_t i = 1;
-    while (i < address.size() &&
-           (isAsciiLetter(address[i]) || std::isdigit(static_cast<unsigned char>(address[i])) ||
-            address[i] == '+' || address[i] == '-' || address[i] == '.'))
-        ++i;
-    return i >= 2 && i < address.size() && address[i] == ':';
-}
-
 // A local path as the path of a file: address: "\" as "/", and "%", "#" and
 // "?", which a URL reads otherwise, as %XX.
 std::string urlPath(std::string_view path) {
@@ -45,9 +31,7 @@ std::string urlPath(std::string_view path) {
         if (c == '\\') {
             url += '/';
         } else if (c == '%' || c == '#' || c == '?') {
-            url += '%';
-            url += kHex[static_cast<unsigned char>(c) >> 4];
-            url += kHex[c & 0xF];
+            appendPercent(url, static_cast<unsigned char>(c));
         } else {
             url += c;
         }
@@ -58,12 +42,10 @@ std::string urlPath(std::string_view path) {
 // The address (Windows-1251, "*" decoded) in the form a browser opens, as
 // the window opens it; empty when that is the address as it is.
 std::string withScheme(std::string_view a) {
-    if (hasScheme(a))
+    if (schemeLength(a) > 0)
         return {};
-    if (a.starts_with("www."))
-        return "http://" + std::string(a);
-    if (a.starts_with("ftp."))
-        return "ftp://" + std::string(a);
+    if (const std::string_view scheme = impliedScheme(a); !scheme.empty())
+        return std::string(scheme) + std::string(a);
     if (a.size() >= 3 && isAsciiLetter(a[0]) && a[1] == ':' && (a[2] == '\\' || a[2] == '/'))
         return "file:///" + urlPath(a);
     if (a.starts_with("\\\\") || a.starts_with("//"))
@@ -93,18 +75,12 @@ std::string utf8With(std::string_view bytes, bool& replaced, Special&& special, 
     return out;
 }
 
-void putPercent(std::string& out, unsigned char b) {
-    out += '%';
-    out += kHex[b >> 4];
-    out += kHex[b & 0xF];
-}
-
 // A control byte of an address as the %XX of its UTF-8.
 void putControlPercent(std::string& out, unsigned char b) {
     std::string utf8;
     appendUtf8(utf8, kCp1251ToUnicode[b]);
     for (unsigned char u : utf8)
-        putPercent(out, u);
+        appendPercent(out, u);
 }
 
 // The line as the attribute carries it.
@@ -115,7 +91,7 @@ std::string lineAttributeText(std::string_view line) {
         [](unsigned char b) {
             return isControl(b) || b == '%' || b == '&' || b == '<' || b == '>' || b == '"';
         },
-        putPercent);
+        appendPercent);
 }
 
 int hexValue(char c) {
@@ -161,7 +137,7 @@ BrowserBookmark browserBookmark(std::string_view line) {
     BrowserBookmark b;
     const std::string schemed = withScheme(address);
     b.schemeGiven = !schemed.empty();
-    b.noAddress = !b.schemeGiven && !hasScheme(address);
+    b.noAddress = !b.schemeGiven && schemeLength(address) == 0;
     b.address =
         utf8With(b.schemeGiven ? schemed : address, b.controls, isControl, putControlPercent);
     b.title =

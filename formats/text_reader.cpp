@@ -1,18 +1,14 @@
 #include "formats/text_reader.h"
 
 #include "links/codepage.h"
+#include "links/web_address.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 namespace limvar {
 
 namespace {
-
-bool isSchemeChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
-}
 
 bool endsAddress(char c) {
     return c == ' ' || c == '\t' || c == '"' || c == '<' || c == '>' || c == '`' ||
@@ -25,14 +21,12 @@ std::size_t addressStart(std::string_view line, std::size_t from) {
         const bool boundary = i == 0 || !isSchemeChar(line[i - 1]);
         if (!boundary)
             continue;
+        // A web address without its scheme as the window opens it, mail, or
+        // any "scheme://".
         const std::string_view rest = line.substr(i);
-        if (rest.starts_with("www.") || rest.starts_with("mailto:"))
-            return i;
-        std::size_t j = i;
-        while (j < line.size() && isSchemeChar(line[j]))
-            ++j;
-        if (j > i && std::isalpha(static_cast<unsigned char>(line[i])) &&
-            line.substr(j).starts_with("://"))
+        const std::size_t scheme = schemeLength(rest);
+        if (!impliedScheme(rest).empty() || rest.starts_with("mailto:") ||
+            (scheme > 0 && rest.compare(scheme, 2, "//") == 0))
             return i;
     }
     return std::string_view::npos;

@@ -2,6 +2,8 @@
 // companion programs, and the list file in its editor. Nothing is reported.
 #pragma once
 
+#include <string>
+
 namespace limvar {
 
 // The web pages. The first three are pages on one blog service, named after
@@ -25,6 +27,12 @@ inline constexpr const char* kWelda = "Welda.exe";
 // Starts the companion when a file (not a folder) of its name is in the
 // current directory; returns whether it was started.
 bool startWhenPresent(const Companion& companion);
+
+// Hands an address, a file or a folder (UTF-8) to the desktop's opener as
+// the window opens it: a scheme's address as it is, an existing local path
+// by its absolute path, "www." and "ftp." with their scheme
+// (links/web_address.h).
+void openAddress(const std::string& target);
 
 // Hands the list file, by its full path, to the desktop's opener, also when
 // it is missing.

@@ -3,8 +3,10 @@
 #include "links/closest_form.h"
 #include "links/codepage.h"
 #include "links/punycode.h"
+#include "links/web_address.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <optional>
@@ -89,10 +91,8 @@ void putPlain(LineOut& out, std::string_view text, std::size_t& i, AsciiByte&& a
 }
 
 void appendPercent(LineOut& out, unsigned char b) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    out.put('%');
-    out.put(kHex[b >> 4]);
-    out.put(kHex[b & 0xF]);
+    const std::array<char, 3> p = percentOf(b);
+    out.put(std::string_view(p.data(), p.size()));
 }
 
 // The byte of the character in the code page, -1 for none.
@@ -103,7 +103,7 @@ int cp1251ByteOf(const std::optional<char32_t>& c) {
 // ASCII that the address keeps as it is; -1 for what appendAddressChar
 // writes otherwise (a space, a "*", a control character).
 int plainAddressByte(char32_t c) {
-    return c == ' ' || c == '*' || c < 0x20 || c == 0x7F ? -1 : static_cast<int>(c);
+    return c == ' ' || c == '*' || isControlByte(static_cast<char>(c)) ? -1 : static_cast<int>(c);
 }
 
 // ASCII in the description: itself, a control character a space.
@@ -117,7 +117,7 @@ void appendAddressChar(LineOut& out, std::string_view utf8, const std::optional<
     const int byte = cp1251ByteOf(c);
     if (c && *c == ' ') {
         out.put('*');
-    } else if (c && *c != '*' && byte >= 0x20 && byte != 0x7F) {
+    } else if (c && *c != '*' && byte >= 0 && !isControlByte(static_cast<char>(byte))) {
         out.put(static_cast<char>(byte));
     } else {
         if (byte < 0)
@@ -178,37 +178,14 @@ void appendHost(LineOut& out, std::string_view host, std::size_t& encoded) {
     }
 }
 
-// Where the host of an address "scheme://[user@]host[:port]/..." lies; none
-// for an address of another form.
-std::optional<std::pair<std::size_t, std::size_t>> hostBounds(std::string_view address) {
-    const std::size_t slashes = address.find("://");
-    if (slashes == std::string_view::npos || slashes == 0)
-        return std::nullopt;
-    for (char c : address.substr(0, slashes))
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'))
-            return std::nullopt;
-    std::size_t begin = slashes + 3;
-    std::size_t end = begin;
-    while (end < address.size() && address[end] != '/' && address[end] != '?' &&
-           address[end] != '#')
-        ++end;
-    const std::size_t at = address.substr(0, end).rfind('@');
-    if (at != std::string_view::npos && at >= begin)
-        begin = at + 1;
-    std::size_t hostEnd = end;
-    const std::size_t colon = address.substr(0, end).rfind(':');
-    if (colon != std::string_view::npos && colon >= begin && address[begin] != '[')
-        hostEnd = colon;
-    return std::pair{begin, hostEnd};
-}
-
 // The line of lineFromText, its characters counted in result.
 void appendLine(LineOut& line, std::string_view address, std::string_view description,
                 TextLine& result) {
-    if (const auto host = hostBounds(address)) {
-        appendAddressText(line, address.substr(0, host->first), result.encoded);
-        appendHost(line, address.substr(host->first, host->second - host->first), result.encoded);
-        appendAddressText(line, address.substr(host->second), result.encoded);
+    if (const std::optional<HostBounds> host = hostBounds(address)) {
+        appendAddressText(line, address.substr(0, host->hostBegin), result.encoded);
+        appendHost(line, address.substr(host->hostBegin, host->hostEnd - host->hostBegin),
+                   result.encoded);
+        appendAddressText(line, address.substr(host->hostEnd), result.encoded);
     } else {
         appendAddressText(line, address, result.encoded);
     }

@@ -2,18 +2,13 @@
 
 #include "links/list_file.h"
 #include "platform/files/file_access.h"
+#include "platform/system/ascii_case.h"
 
 #include <algorithm>
 
 namespace limvar {
 
 namespace {
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 bool digits(std::string_view text) {
     return !text.empty() &&

@@ -3,6 +3,7 @@
 #include "links/list_copies.h"
 #include "links/list_file.h"
 #include "platform/files/file_access.h"
+#include "platform/system/ascii_case.h"
 
 #include <filesystem>
 #include <string_view>
@@ -13,14 +14,6 @@ namespace limvar {
 
 namespace {
 
-std::string lowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 // The file a name in the list's folder stands for, by the name alone.
 std::optional<ListOwnFile> ownFileNamed(std::string name) {
 #ifdef _WIN32
@@ -30,10 +23,10 @@ std::optional<ListOwnFile> ownFileNamed(std::string name) {
     while (!name.empty() && (name.back() == '.' || name.back() == ' '))
         name.pop_back();
 #endif
-    name = lowerAscii(name);
-    if (name == lowerAscii(kListFileName))
+    name = asciiLowerCase(name);
+    if (name == asciiLowerCase(kListFileName))
         return ListOwnFile::List;
-    if (name == lowerAscii(kBackupFileName))
+    if (name == asciiLowerCase(kBackupFileName))
         return ListOwnFile::Backup;
     if (isDatedCopyName(name))
         return ListOwnFile::DatedCopy;

@@ -155,6 +155,19 @@ TEST(ImportAddress, AnEmptyHostIsKeptAsItStands) {
     EXPECT_EQ(readBytes("Murvik.txt"), cp1251Lines({"http:///a x", "file:/// y"}));
 }
 
+// A text file's addresses without a scheme are those the window opens as
+// web addresses: "www." and "ftp." in small letters; "WWW." is a word.
+TEST(ImportText, FindsTheAddressesTheWindowOpensWithoutAScheme) {
+    TempDir dir;
+    writeBytes("notes.txt", "mirror ftp.example.org/pub\n"
+                            "home www.example.org\n"
+                            "WWW.EXAMPLE.NET FTP.EXAMPLE.NET words\n");
+    const CliRun run = runCli({"import", "notes.txt"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readBytes("Murvik.txt"),
+              cp1251Lines({"ftp.example.org/pub mirror", "www.example.org home"}));
+}
+
 struct HostileCase {
     std::string name;
     std::string content;

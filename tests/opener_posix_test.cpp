@@ -1,6 +1,6 @@
 // Opening with the desktop's opener (xdg-open): exactly one argument, the
 // whole target, never a shell and never an option.
-#include "platform/process/opener.h"
+#include "launch/launchers.h"
 #include "tests/fake_opener.h"
 #include "tests/opener_cases.h"
 #include "tests/temp_dir.h"
@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_P(OpenWithShell, TheOpenerGetsOneArgument) {
-    limvar::openWithShell(GetParam().target);
+    limvar::openAddress(GetParam().target);
     EXPECT_THAT(opener.received(), ::testing::Optional(ElementsAre(GetParam().received)));
     EXPECT_FALSE(std::filesystem::exists("pwned")) << "a shell ran the target";
 }
@@ -42,20 +42,20 @@ TEST_F(OpenLocalPath, AnExistingFileOrFolderOpensByItsAbsolutePath) {
     writeBytes("-rf", "x");
     writeBytes("a:b.txt", "x");
     for (std::string name : {"notes.txt", "папка с фото", "-rf", "a:b.txt"}) {
-        limvar::openWithShell(name);
+        limvar::openAddress(name);
         EXPECT_THAT(opener.received(), ::testing::Optional(ElementsAre(absolute(name)))) << name;
     }
 }
 
 TEST_F(OpenLocalPath, AnAbsolutePathStaysAsItIs) {
     writeBytes("notes.txt", "x");
-    limvar::openWithShell(absolute("notes.txt"));
+    limvar::openAddress(absolute("notes.txt"));
     EXPECT_THAT(opener.received(), ::testing::Optional(ElementsAre(absolute("notes.txt"))));
 }
 
 TEST_F(OpenLocalPath, AFolderNamedLikeAWebAddressOpensAsTheFolder) {
     std::filesystem::create_directory("www.example.org");
-    limvar::openWithShell("www.example.org");
+    limvar::openAddress("www.example.org");
     EXPECT_THAT(opener.received(), ::testing::Optional(ElementsAre(absolute("www.example.org"))));
 }
 
@@ -80,7 +80,7 @@ protected:
 TEST_P(OpenUri, GoesOutAsItIsWhateverTheFolderHolds) {
     std::filesystem::create_directories(GetParam().folder);
     ASSERT_TRUE(std::filesystem::exists(GetParam().target)) << "the name stands on disk";
-    limvar::openWithShell(GetParam().target);
+    limvar::openAddress(GetParam().target);
     EXPECT_THAT(opener.received(), ::testing::Optional(ElementsAre(GetParam().target)));
 }
 
@@ -101,14 +101,14 @@ TEST_F(OpenLocalPath, AWindowsDrivePathThatExistsOpensByItsAbsolutePath) {
     writeBytes("C:\\notes.txt", "x");
     std::filesystem::create_directories("D:/folder");
     for (std::string name : {"C:\\notes.txt", "D:/folder", "D://folder"}) {
-        limvar::openWithShell(name);
+        limvar::openAddress(name);
         EXPECT_THAT(opener.received(), ::testing::Optional(ElementsAre(absolute(name)))) << name;
     }
 }
 
 TEST_F(OpenLocalPath, ANameWithAColonThatIsNoUriStaysLocal) {
     std::filesystem::create_directories("https:x");
-    limvar::openWithShell("https:x");
+    limvar::openAddress("https:x");
     EXPECT_THAT(opener.received(), ::testing::Optional(ElementsAre(absolute("https:x"))));
 }
 

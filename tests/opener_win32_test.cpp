@@ -2,8 +2,8 @@
 // open, recorded where the program hands it over (the browser or the
 // application behind it cannot run in a test). The same rules as the
 // desktop's opener on Linux.
+#include "launch/launchers.h"
 #include "links/codepage.h"
-#include "platform/process/opener.h"
 #include "platform/process/shell_open_win32.h"
 #include "platform/system/io_error.h"
 #include "tests/opener_cases.h"
@@ -44,7 +44,7 @@ protected:
 class OpenWithShell : public ShellOpen, public ::testing::WithParamInterface<OpenCase> {};
 
 TEST_P(OpenWithShell, TheShellIsAskedForTheTargetInOnePiece) {
-    limvar::openWithShell(GetParam().target);
+    limvar::openAddress(GetParam().target);
     EXPECT_THAT(asked, ElementsAre(GetParam().received));
 }
 
@@ -58,7 +58,7 @@ TEST_F(ShellOpen, AnExistingFileOrFolderOpensByItsAbsolutePath) {
     std::filesystem::create_directory("www.example.org");
     for (std::string name : {"notes.txt", "папка с фото", "-rf", "www.example.org"}) {
         asked.clear();
-        limvar::openWithShell(name);
+        limvar::openAddress(name);
         EXPECT_THAT(asked, ElementsAre(absolute(name))) << name;
     }
 }
@@ -67,13 +67,13 @@ TEST_F(ShellOpen, ADrivePathThatExistsStaysWhole) {
     std::filesystem::create_directory("folder");
     const std::string full = absolute("folder");
     ASSERT_EQ(full.substr(1, 2), ":\\");
-    limvar::openWithShell(full);
+    limvar::openAddress(full);
     EXPECT_THAT(asked, ElementsAre(full));
 }
 
 TEST_F(ShellOpen, TextThatIsNoUtf8IsNeverHandedOn) {
     try {
-        limvar::openWithShell("http://example.org/\xff");
+        limvar::openAddress("http://example.org/\xff");
         ADD_FAILURE() << "no error";
     } catch (const limvar::IoError& e) {
         EXPECT_EQ(e.code(), limvar::kInvalidFilename);

@@ -1,7 +1,7 @@
 // Starting companion programs where only POSIX has it: the execute bit,
 // scripts no shell may run, Windows programs through wine, and the
 // colon-separated search lists handed to a started program.
-#include "platform/process/opener.h"
+#include "launch/launchers.h"
 #include "platform/process/program_folder.h"
 #include "platform/process/program_start.h"
 #include "tests/program_fakes.h"
@@ -84,7 +84,7 @@ protected:
 TEST_P(RelativePathElement, TheOpenerIsNeverStartedFromTheCurrentFolder) {
     writeRecorder("xdg-open", record);
     writeRecorder("rel/xdg-open", record);
-    limvar::openWithShell("http://example.org/");
+    limvar::openAddress("http://example.org/");
     EXPECT_TRUE(staysAbsent(record));
 }
 

@@ -1,6 +1,8 @@
 // What stands at a name, and the entry a name means in any letter case.
 #include "platform/files/file_access.h"
 
+#include "platform/system/ascii_case.h"
+
 #include <algorithm>
 #include <dirent.h>
 #include <memory>
@@ -8,25 +10,6 @@
 #include <vector>
 
 namespace limvar {
-
-namespace {
-
-bool equalsNoCase(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return i == a.size() && b[i] == '\0';
-}
-
-} // namespace
 
 EntryKind entryKind(const std::string& name) {
     struct stat st;

@@ -6,17 +6,27 @@
 
 namespace limvar {
 
-// Hands the target (UTF-8) to the desktop's opener (Linux: xdg-open,
-// started directly with one argument; Windows: the shell's default verb) as
-// openerTarget gives it; the outcome is not examined.
-void openWithShell(const std::string& target);
+// A target as its caller has classified it (links/web_address.h says what
+// an address is; launch/launchers.h's openAddress classifies and opens).
+struct ShellTarget {
+    std::string text; // UTF-8, as given
+    // True when text begins with a scheme ("https://", "mailto:"): it goes
+    // out as it is, whatever stands on disk under that name.
+    bool schemeGiven = false;
+    // The web address text names without a scheme ("www.x" ->
+    // "http://www.x"), when no local path stands at its name; else empty.
+    std::string webAddress;
+};
 
-// What the opener is asked to open for a target. A target that begins with
-// a scheme ("https://", "mailto:") goes out as it is, whatever stands on
-// disk under that name; otherwise an existing local path is passed as an
-// absolute path, a target that begins with "www." or "ftp." gets its
-// scheme, and any other target beginning with "-" gets "./" in front so
-// that it is never an option.
-std::string openerTarget(const std::string& target);
+// Hands the target to the desktop's opener (Linux: xdg-open, started
+// directly with one argument; Windows: the shell's default verb) as
+// openerTarget gives it; the outcome is not examined.
+void openWithShell(const ShellTarget& target);
+
+// What the opener is asked to open for a target: one with a scheme as it
+// is; otherwise an existing local path as an absolute path, then the web
+// address it names, and any other target beginning with "-" with "./" in
+// front so that it is never an option.
+std::string openerTarget(const ShellTarget& target);
 
 } // namespace limvar

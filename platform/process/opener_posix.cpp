@@ -9,7 +9,7 @@ namespace limvar {
 // and the programs it hands the target to (gio, kde-open, the browser) read
 // options too. openerTarget never begins with "-", and the text of the
 // target stays whole inside the one argument.
-void openWithShell(const std::string& target) {
+void openWithShell(const ShellTarget& target) {
     spawnDetached({"xdg-open", openerTarget(target)});
 }
 

@@ -5,7 +5,7 @@
 
 namespace limvar {
 
-void openWithShell(const std::string& target) {
+void openWithShell(const ShellTarget& target) {
     shellOpen(widen(openerTarget(target)));
 }
 

@@ -1,6 +1,6 @@
 #include "platform/system/charset.h"
 
-#include <cctype>
+#include "platform/system/ascii_case.h"
 
 namespace limvar {
 
@@ -8,7 +8,7 @@ std::optional<Charset> charsetNamed(std::string_view label) {
     std::string name;
     for (char c : label)
         if (c != ' ' && c != '"' && c != '\'' && c != '\t')
-            name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            name += asciiLower(c);
     struct Known {
         const char* label;
         Charset charset;

@@ -1,5 +1,7 @@
 #include "platform/web/http_client.h"
 
+#include "platform/system/ascii_case.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -12,15 +14,6 @@
 
 namespace limvar {
 namespace {
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
-    return true;
-}
 
 std::string trimmed(std::string_view text) {
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };

@@ -5,6 +5,7 @@
 // bound on the headers (platform/web/wine_reads_win32.h).
 #include "platform/web/http_client.h"
 
+#include "platform/system/ascii_case.h"
 #include "platform/system/wide_text_win32.h"
 #include "platform/web/wine_reads_win32.h"
 
@@ -136,27 +137,17 @@ std::string absolute(const std::string& base, const std::string& location) {
 bool holdsNoCase(const std::string& body, std::size_t from, const std::string& needle) {
     if (needle.empty() || body.size() < needle.size())
         return false;
-    for (std::size_t i = from >= needle.size() ? from - needle.size() + 1 : 0;
-         i + needle.size() <= body.size(); ++i) {
-        bool same = true;
-        for (std::size_t k = 0; same && k < needle.size(); ++k)
-            same = std::tolower(static_cast<unsigned char>(body[i + k])) == needle[k];
-        if (same)
+    std::size_t start = from >= needle.size() ? from - needle.size() + 1 : 0;
+    for (std::size_t i = start; i + needle.size() <= body.size(); ++i)
+        if (startsWithNoCase(std::string_view(body).substr(i), needle))
             return true;
-    }
     return false;
-}
-
-std::string lowerCase(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // The content encoding an answer's body is still in as WinHTTP hands it
 // on: Windows undoes gzip and deflate, Wine none.
 std::string encodingLeft(const std::string& contentEncoding, bool underWine) {
-    const std::string encoding = lowerCase(contentEncoding);
+    const std::string encoding = asciiLowerCase(contentEncoding);
     if (encoding.empty() || encoding == "identity")
         return {};
     if (!underWine && (encoding == "gzip" || encoding == "deflate"))
@@ -168,13 +159,13 @@ std::string encodingLeft(const std::string& contentEncoding, bool underWine) {
 // host and port, or nothing.
 std::wstring resolved(const std::vector<std::string>& entries, const std::wstring& host,
                       INTERNET_PORT port) {
-    const std::string name = lowerCase(narrow(host.c_str()));
+    const std::string name = asciiLowerCase(narrow(host.c_str()));
     for (const std::string& entry : entries) {
         const std::size_t first = entry.find(':');
         const std::size_t second = entry.find(':', first + 1);
         if (first == std::string::npos || second == std::string::npos)
             continue;
-        if (lowerCase(entry.substr(0, first)) == name &&
+        if (asciiLowerCase(entry.substr(0, first)) == name &&
             entry.substr(first + 1, second - first - 1) == std::to_string(port))
             return widen(entry.substr(second + 1));
     }
@@ -352,7 +343,7 @@ struct HttpClient::Impl {
         // Wine says "insufficient buffer" for a chunk whose size it cannot
         // read.
         const bool chunked =
-            lowerCase(header(request.h, WINHTTP_QUERY_TRANSFER_ENCODING)).find("chunked") !=
+            asciiLowerCase(header(request.h, WINHTTP_QUERY_TRANSFER_ENCODING)).find("chunked") !=
             std::string::npos;
         auto bodyFailed = [&](DWORD error) {
             if (underWine && error == ERROR_INSUFFICIENT_BUFFER && chunked)

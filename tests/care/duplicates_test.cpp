@@ -3,6 +3,7 @@
 #include "care/duplicates.h"
 #include "care/dups_command.h"
 #include "links/filter_scan.h"
+#include "links/normalised_address.h"
 #include "tests/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // and which addresses are asked at all: no network.
 #include "care/page_title.h"
 #include "care/title_text.h"
-#include "care/web_address.h"
 #include "links/codepage.h"
+#include "links/web_address.h"
 
 #include <gtest/gtest.h>
 
