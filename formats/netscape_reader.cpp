@@ -1,8 +1,9 @@
 #include "formats/netscape_reader.h"
 
-#include "formats/html_entities.h"
 #include "formats/netscape_writer.h"
 #include "links/codepage.h"
+#include "links/html_text.h"
+#include "links/text_charset.h"
 
 #include <algorithm>
 #include <cctype>
@@ -434,27 +435,15 @@ private:
     std::optional<std::string_view> line_;
 };
 
-// The charset its META line names, in small letters; empty without one.
-std::string namedCharset(std::string_view data) {
-    const std::string_view head = data.substr(0, 4096);
-    const std::size_t at = findNoCase(head, "charset=");
-    if (at == std::string_view::npos)
-        return {};
-    std::string name;
-    for (std::size_t i = at + 8;
-         i < head.size() &&
-         (std::isalnum(static_cast<unsigned char>(head[i])) || head[i] == '-' || head[i] == '_');
-         ++i)
-        name += lower(head[i]);
-    return name;
-}
+// As far as a file's META line is looked for.
+constexpr std::size_t kCharsetHeadBytes = 4096;
 
 } // namespace
 
 bool looksLikeNetscapeFile(std::string_view data) {
     if (data.starts_with("\xEF\xBB\xBF"))
         data.remove_prefix(3);
-    const std::string_view head = data.substr(0, 4096);
+    const std::string_view head = data.substr(0, kCharsetHeadBytes);
     return findNoCase(head, "<!doctype netscape-bookmark-file") != std::string_view::npos ||
            findNoCase(head, "<dl") != std::string_view::npos;
 }
@@ -463,17 +452,17 @@ void readNetscapeFile(std::string_view data, const std::function<void(const Book
                       ReadCounts& counts) {
     if (data.starts_with("\xEF\xBB\xBF"))
         data.remove_prefix(3);
-    const std::string charset = namedCharset(data);
-    const bool utf8 =
-        charset.empty() || charset == "utf-8" || charset == "utf8" || charset == "us-ascii";
-    if (!utf8) {
+    // The charset its META line names, as a browser reads a page's; UTF-8
+    // without one.
+    const std::string label = metaCharsetLabel(data.substr(0, kCharsetHeadBytes));
+    const std::optional<Charset> charset = charsetNamed(label.empty() ? "utf-8" : label);
+    if (!charset || !isUtf8Charset(*charset)) {
         // A NUL byte is said before anything else.
         if (const std::size_t nul = data.find('\0'); nul != std::string_view::npos)
             failNul(data, nul);
-        if (charset != "windows-1251" && charset != "cp1251")
-            throw FormatError("the file's charset " + charset +
-                              " is not read (UTF-8 and windows-1251 are)");
-        const std::string converted = cp1251ToUtf8(data);
+        if (!charset)
+            throw FormatError("the file's charset " + label + " is not known");
+        const std::string converted = textToUtf8(data, *charset);
         Reader(converted, nullptr, found, counts).run();
         return;
     }

@@ -1,7 +1,7 @@
 #include "formats/netscape_writer.h"
 
-#include "formats/html_entities.h"
 #include "links/codepage.h"
+#include "links/html_text.h"
 #include "links/line_scanner.h"
 #include "links/link_line.h"
 
