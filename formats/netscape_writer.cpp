@@ -4,6 +4,7 @@
 #include "links/html_text.h"
 #include "links/line_scanner.h"
 #include "links/link_line.h"
+#include "links/shown_mark.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,10 +15,10 @@ namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-// Bytes no browser keeps as they are: the C0 controls, DEL and 0x98 (a C1
-// control in Windows-1251).
+// Bytes no browser keeps as they are: the controls, those the window draws
+// as the mark.
 bool isControl(unsigned char b) {
-    return b < 0x20 || b == 0x7F || b == 0x98;
+    return isShownAsMark(b);
 }
 
 bool isAsciiLetter(char c) {
