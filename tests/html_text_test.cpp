@@ -47,32 +47,24 @@ TEST(EncodedEntities, DecodeBackToTheText) {
     EXPECT_EQ(limvar::decodeEntities(limvar::encodeEntities(text)), text);
 }
 
-struct LabelCase {
-    const char* name;
-    std::string head;
-    std::string label;
-};
-void PrintTo(const LabelCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class MetaCharset : public ::testing::TestWithParam<LabelCase> {};
+// in: a page's head; out: the label.
+class MetaCharset : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(MetaCharset, IsTheLabelThePageNames) {
-    EXPECT_EQ(limvar::metaCharsetLabel(GetParam().head), GetParam().label);
+    EXPECT_EQ(limvar::metaCharsetLabel(GetParam().in), GetParam().out);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Heads, MetaCharset,
     ::testing::Values(
-        LabelCase{"CharsetAttribute", "<head><meta charset=\"KOI8-R\">", "KOI8-R"},
-        LabelCase{"HttpEquiv",
-                  "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=ibm866\">",
-                  "ibm866"},
-        LabelCase{"UnquotedAfterOthers", "<meta name=x><meta charset=utf-8>", "utf-8"},
+        TextCase{"CharsetAttribute", "<head><meta charset=\"KOI8-R\">", "KOI8-R"},
+        TextCase{"HttpEquiv",
+                 "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=ibm866\">",
+                 "ibm866"},
+        TextCase{"UnquotedAfterOthers", "<meta name=x><meta charset=utf-8>", "utf-8"},
         // A content without http-equiv names no charset, as in a browser.
-        LabelCase{"ContentAlone", "<meta content=\"text/html; charset=koi8-r\">", ""},
-        LabelCase{"None", "<html><title>charset=koi8-r</title>", ""}),
+        TextCase{"ContentAlone", "<meta content=\"text/html; charset=koi8-r\">", ""},
+        TextCase{"None", "<html><title>charset=koi8-r</title>", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CharsetCase {
