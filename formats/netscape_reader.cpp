@@ -453,9 +453,11 @@ void readNetscapeFile(std::string_view data, const std::function<void(const Book
     if (data.starts_with("\xEF\xBB\xBF"))
         data.remove_prefix(3);
     // The charset its META line names, as a browser reads a page's; UTF-8
-    // without one.
+    // without one, and for ASCII, which UTF-8 holds (a byte past it is
+    // refused with its line, not read as Windows-1252 as a page's would be).
     const std::string label = metaCharsetLabel(data.substr(0, kCharsetHeadBytes));
-    const std::optional<Charset> charset = charsetNamed(label.empty() ? "utf-8" : label);
+    const bool ascii = label.size() == 8 && startsWithNoCase(label, "us-ascii");
+    const std::optional<Charset> charset = charsetNamed(label.empty() || ascii ? "utf-8" : label);
     if (!charset || !isUtf8Charset(*charset)) {
         // A NUL byte is said before anything else.
         if (const std::size_t nul = data.find('\0'); nul != std::string_view::npos)
