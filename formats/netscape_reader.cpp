@@ -3,6 +3,7 @@
 #include "formats/netscape_writer.h"
 #include "links/codepage.h"
 #include "links/html_text.h"
+#include "links/shown_mark.h"
 #include "links/text_charset.h"
 
 #include <algorithm>
@@ -438,6 +439,22 @@ private:
 // As far as a file's META line is looked for.
 constexpr std::size_t kCharsetHeadBytes = 4096;
 
+// A charset's label as a message quotes it: the file's text, so at most 32
+// bytes, each but printable ASCII as the mark.
+std::string quotedLabel(std::string_view label) {
+    constexpr std::size_t kMostBytes = 32;
+    std::string out;
+    for (const char c : label.substr(0, kMostBytes)) {
+        if (c > ' ' && c < 0x7F)
+            out += c;
+        else
+            out += kShownMarkUtf8;
+    }
+    if (label.size() > kMostBytes)
+        out += "...";
+    return out;
+}
+
 } // namespace
 
 bool looksLikeNetscapeFile(std::string_view data) {
@@ -463,7 +480,7 @@ void readNetscapeFile(std::string_view data, const std::function<void(const Book
         if (const std::size_t nul = data.find('\0'); nul != std::string_view::npos)
             failNul(data, nul);
         if (!charset)
-            throw FormatError("the file's charset " + label + " is not known");
+            throw FormatError("the file's charset " + quotedLabel(label) + " is not known");
         const std::string converted = textToUtf8(data, *charset);
         Reader(converted, nullptr, found, counts).run();
         return;

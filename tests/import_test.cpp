@@ -210,6 +210,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=x-klingon\">"
                     "<DL><DT><A HREF=\"http://x/\">a</A></DL>",
                     "unknown_charset.html: the file's charset x-klingon is not known"},
+        // The label is the file's text: no control of it reaches the
+        // terminal, and a long one is cut.
+        HostileCase{"hostile_charset.html",
+                    "<META HTTP-EQUIV=\"Content-Type\" CONTENT='text/html; charset=x\x1B]2\x07\n" +
+                        std::string(100, 'a') + "'><DL><DT><A HREF=\"http://x/\">a</A></DL>",
+                    "charset x\xEF\xBF\xBD]2\xEF\xBF\xBD\xEF\xBF\xBD" + std::string(26, 'a') +
+                        "... is not known"},
         HostileCase{"attr.html",
                     "<DL><DT><A HREF=\"http://x/" + std::string(std::size_t{3} << 20, 'a') +
                         "\">a</A>",
