@@ -2,6 +2,7 @@
 
 #include "limvar_version.h"
 #include "links/codepage.h"
+#include "links/shown_mark.h"
 #include "links/web_address.h"
 
 #include <algorithm>
@@ -23,9 +24,9 @@ struct ShownPairs {
     ShownPairs() {
         std::array<std::string, 256> one;
         for (unsigned b = 0; b < 256; ++b) {
-            const bool control = b < 0x20 || b == 0x7F || b == 0x98;
-            one[b] = control ? std::string("\xEF\xBF\xBD")
-                             : cp1251ToUtf8(std::string(1, static_cast<char>(b)));
+            one[b] = isShownAsMark(static_cast<unsigned char>(b))
+                         ? std::string(kShownMarkUtf8)
+                         : cp1251ToUtf8(std::string(1, static_cast<char>(b)));
         }
         for (unsigned first = 0; first < 256; ++first)
             for (unsigned second = 0; second < 256; ++second) {
@@ -77,13 +78,15 @@ char* writeText(char* to, std::string_view text) {
 }
 
 // A detail (UTF-8, parts of it from servers: a header's value, an address)
-// with its control bytes drawn as the list's are; shownRoom of its size.
+// with its controls drawn as the list's are; shownRoom of its size.
 char* writeDetail(char* to, std::string_view detail) {
-    for (const char c : detail) {
-        if (isControlByte(c))
-            to = writeText(to, "\xEF\xBF\xBD");
-        else
-            *to++ = c;
+    for (std::size_t i = 0; i < detail.size();) {
+        if (const std::size_t n = controlLengthAt(detail, i)) {
+            to = writeText(to, kShownMarkUtf8);
+            i += n;
+        } else {
+            *to++ = detail[i++];
+        }
     }
     return to;
 }

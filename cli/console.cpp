@@ -1,6 +1,7 @@
 #include "cli/console.h"
 
 #include "links/codepage.h"
+#include "links/shown_mark.h"
 
 namespace limvar {
 
@@ -13,12 +14,11 @@ std::string outputLine(std::string_view line, bool terminal) {
     for (std::size_t i = 0; i <= line.size(); ++i) {
         const bool end = i == line.size();
         const unsigned char c = end ? 0 : static_cast<unsigned char>(line[i]);
-        const bool control = (c < 0x20 && c != '\t') || c == 0x7F || c == 0x98;
-        if (!end && !(c == '\n' || (terminal && control)))
+        if (!end && !(c == '\n' || (terminal && isShownAsMark(c))))
             continue;
         text += cp1251ToUtf8(line.substr(from, i - from));
         if (!end)
-            text += "\xEF\xBF\xBD";
+            text += kShownMarkUtf8;
         from = i + 1;
     }
     return text;

@@ -16,9 +16,9 @@ struct Console {
 
 // A list line (Windows-1251) as UTF-8 output, one line of output for one
 // line of the list: a bare LF in it (which the list file allows) is drawn as
-// "\xEF\xBF\xBD" (U+FFFD), as the window draws it. For a terminal the other
-// control bytes are too (all below 0x20 but the tab, 0x7F and 0x98, which
-// stands for a C1 control): a line of the file never moves the cursor or
+// "\xEF\xBF\xBD" (U+FFFD), as the window draws it. For a terminal every
+// control byte is, as the window draws them (links/shown_mark.h: a tab too,
+// and 0x98, a C1 control): a line of the file never moves the cursor or
 // sets the terminal's title. Elsewhere every other byte goes out as its
 // character.
 std::string outputLine(std::string_view line, bool terminal);

@@ -1,8 +1,10 @@
 #include "formats/netscape_reader.h"
 
-#include "formats/html_entities.h"
 #include "formats/netscape_writer.h"
 #include "links/codepage.h"
+#include "links/html_text.h"
+#include "links/shown_mark.h"
+#include "links/text_charset.h"
 #include "platform/system/ascii_case.h"
 
 #include <algorithm>
@@ -425,19 +427,23 @@ private:
     std::optional<std::string_view> line_;
 };
 
-// The charset its META line names, in small letters; empty without one.
-std::string namedCharset(std::string_view data) {
-    const std::string_view head = data.substr(0, 4096);
-    const std::size_t at = findNoCase(head, "charset=");
-    if (at == std::string_view::npos)
-        return {};
-    std::string name;
-    for (std::size_t i = at + 8;
-         i < head.size() &&
-         (std::isalnum(static_cast<unsigned char>(head[i])) || head[i] == '-' || head[i] == '_');
-         ++i)
-        name += asciiLower(head[i]);
-    return name;
+// As far as a file's META line is looked for.
+constexpr std::size_t kCharsetHeadBytes = 4096;
+
+// A charset's label as a message quotes it: the file's text, so at most 32
+// bytes, each but printable ASCII as the mark.
+std::string quotedLabel(std::string_view label) {
+    constexpr std::size_t kMostBytes = 32;
+    std::string out;
+    for (const char c : label.substr(0, kMostBytes)) {
+        if (c > ' ' && c < 0x7F)
+            out += c;
+        else
+            out += kShownMarkUtf8;
+    }
+    if (label.size() > kMostBytes)
+        out += "...";
+    return out;
 }
 
 } // namespace
@@ -445,7 +451,7 @@ std::string namedCharset(std::string_view data) {
 bool looksLikeNetscapeFile(std::string_view data) {
     if (data.starts_with("\xEF\xBB\xBF"))
         data.remove_prefix(3);
-    const std::string_view head = data.substr(0, 4096);
+    const std::string_view head = data.substr(0, kCharsetHeadBytes);
     return findNoCase(head, "<!doctype netscape-bookmark-file") != std::string_view::npos ||
            findNoCase(head, "<dl") != std::string_view::npos;
 }
@@ -454,17 +460,19 @@ void readNetscapeFile(std::string_view data, const std::function<void(const Book
                       ReadCounts& counts) {
     if (data.starts_with("\xEF\xBB\xBF"))
         data.remove_prefix(3);
-    const std::string charset = namedCharset(data);
-    const bool utf8 =
-        charset.empty() || charset == "utf-8" || charset == "utf8" || charset == "us-ascii";
-    if (!utf8) {
+    // The charset its META line names, as a browser reads a page's; UTF-8
+    // without one, and for ASCII, which UTF-8 holds (a byte past it is
+    // refused with its line, not read as Windows-1252 as a page's would be).
+    const std::string label = metaCharsetLabel(data.substr(0, kCharsetHeadBytes));
+    const bool ascii = label.size() == 8 && startsWithNoCase(label, "us-ascii");
+    const std::optional<Charset> charset = charsetNamed(label.empty() || ascii ? "utf-8" : label);
+    if (!charset || !isUtf8Charset(*charset)) {
         // A NUL byte is said before anything else.
         if (const std::size_t nul = data.find('\0'); nul != std::string_view::npos)
             failNul(data, nul);
-        if (charset != "windows-1251" && charset != "cp1251")
-            throw FormatError("the file's charset " + charset +
-                              " is not read (UTF-8 and windows-1251 are)");
-        const std::string converted = cp1251ToUtf8(data);
+        if (!charset)
+            throw FormatError("the file's charset " + quotedLabel(label) + " is not known");
+        const std::string converted = textToUtf8(data, *charset);
         Reader(converted, nullptr, found, counts).run();
         return;
     }

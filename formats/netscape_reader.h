@@ -16,7 +16,8 @@ namespace limvar {
 bool looksLikeNetscapeFile(std::string_view data);
 
 // Hands each bookmark of data to found, in file order. A byte-order mark is
-// skipped; the text is UTF-8 unless its META line names windows-1251. Tags
+// skipped; the text is UTF-8 unless its META line names another charset
+// (links/text_charset.h: windows-1251, KOI8-R, IBM 866, ... as a page's). Tags
 // and attributes are matched in any case, unclosed `<DT>`, `<DD>` and `<p>`
 // are fine, a title left open (an `<A>` or `<H3>` without its closing tag)
 // ends at the next `<DT>`, `<DD>`, `<A>`, `<H3>`, `<DL>` or `</DL>`, attributes other than HREF
@@ -24,7 +25,8 @@ bool looksLikeNetscapeFile(std::string_view data);
 // entities are decoded, and a "<" that opens no known tag is text. A bookmark of this program's
 // own export that is as it was written comes with its list line (see exportedLine in
 // formats/netscape_writer.h), even one without an address. Throws FormatError for a NUL byte,
-// broken UTF-8, a tag left open at the end, or more than the limits of formats/bookmark.h.
+// broken UTF-8, a charset not known, a tag left open at the end, or more than the limits of
+// formats/bookmark.h.
 void readNetscapeFile(std::string_view data, const std::function<void(const Bookmark&)>& found,
                       ReadCounts& counts);
 

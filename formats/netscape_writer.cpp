@@ -1,9 +1,10 @@
 #include "formats/netscape_writer.h"
 
-#include "formats/html_entities.h"
 #include "links/codepage.h"
+#include "links/html_text.h"
 #include "links/line_scanner.h"
 #include "links/link_line.h"
+#include "links/shown_mark.h"
 #include "links/web_address.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ namespace {
 // Bytes no browser keeps as they are: the C0 controls, DEL and 0x98 (a C1
 // control in Windows-1251).
 bool isControl(unsigned char b) {
-    return b < 0x20 || b == 0x7F || b == 0x98;
+    return isShownAsMark(b);
 }
 
 bool isAsciiLetter(char c) {

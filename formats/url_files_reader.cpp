@@ -23,10 +23,7 @@ std::string utf8Of(std::string_view content) {
                                           static_cast<unsigned char>(content[i + 1]) << 8);
         return utf16ToUtf8(wide);
     }
-    for (std::size_t i = 0; i < content.size();)
-        if (!nextUtf8(content, i))
-            return cp1251ToUtf8(content);
-    return std::string(content);
+    return isUtf8(content) ? std::string(content) : cp1251ToUtf8(content);
 }
 
 std::string fsUtf8(const fs::path& p) {

@@ -72,6 +72,13 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+bool isUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();)
+        if (!nextUtf8(s, i))
+            return false;
+    return true;
+}
+
 int unicodeToCp1251Table(char32_t c) {
     if (c < 0x80)
         return static_cast<int>(c);

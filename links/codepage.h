@@ -88,6 +88,9 @@ inline std::optional<char32_t> nextUtf8(std::string_view s, std::size_t& i) {
     return c;
 }
 
+// True when the text is UTF-8 through and through, as nextUtf8 reads it.
+bool isUtf8(std::string_view s);
+
 // Appends the UTF-8 form of c.
 void appendUtf8(std::string& out, char32_t c);
 

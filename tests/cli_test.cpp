@@ -1,8 +1,10 @@
 // The subcommand frame and list, count, find, add: what each prints, its
 // exit status, and what lands in the list file.
 #include "cli_test.h"
+#include "care/report.h"
 #include "cli/console.h"
 #include "held_file.h"
+#include "links/codepage.h"
 #include "links/list_file.h"
 #include "platform/system/clock.h"
 #include "temp_dir.h"
@@ -208,11 +210,26 @@ TEST_F(Cli, DupsJoinGoesWithApplyOnly) {
 
 TEST(OutputLine, ATerminalNeverGetsALinesControlBytes) {
     const std::string line = std::string("a\x1B]0;title\x07") + "\tb\x7F\x98" + "\xC0";
-    EXPECT_EQ(limvar::outputLine(line, true),
-              "a\xEF\xBF\xBD]0;title\xEF\xBF\xBD\tb\xEF\xBF\xBD\xEF\xBF\xBD"
-              "А");
+    EXPECT_EQ(limvar::outputLine(line, true), "a\xEF\xBF\xBD]0;title\xEF\xBF\xBD\xEF\xBF\xBD"
+                                              "b\xEF\xBF\xBD\xEF\xBF\xBD"
+                                              "А");
     EXPECT_EQ(limvar::outputLine(line, false), "a\x1B]0;title\x07\tb\x7F\xC2\x98"
                                                "А");
+}
+
+// Each of the 256 bytes: a terminal, the reports and the window draw the
+// same ones as the mark, the controls 0x00 to 0x1F, 0x7F and 0x98 (a C1
+// control); a file or a pipe gets every byte but the LF as its character.
+TEST(OutputLine, ATerminalAndTheReportsMarkTheBytesTheWindowMarks) {
+    const std::string mark = "\xEF\xBF\xBD";
+    for (unsigned b = 0; b < 256; ++b) {
+        const bool control = b < 0x20 || b == 0x7F || b == 0x98;
+        const std::string byte(1, static_cast<char>(b));
+        const std::string character = limvar::cp1251ToUtf8(byte);
+        EXPECT_EQ(limvar::outputLine(byte, true), control ? mark : character) << "byte " << b;
+        EXPECT_EQ(limvar::shownText(byte), control ? mark : character) << "byte " << b;
+        EXPECT_EQ(limvar::outputLine(byte, false), b == '\n' ? mark : character) << "byte " << b;
+    }
 }
 
 // A bare LF inside a line, which the list file allows, is drawn as the

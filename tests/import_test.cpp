@@ -90,6 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "https://four.example/ Четыре [Папка]", "https://five.example/ Пять [Папка]",
                     "https://six.example/ Шесть [Папка]", "https://seven.example/ Семь"},
                    "Imported 7 new lines"},
+        // A file in the charset its META line names, read as a page in it
+        // is; the entities are those of pages too.
+        SourceCase{"koi8r.html",
+                   {"https://lenta.invalid/ Лента: всё за день [Новости]",
+                    "https://ya.invalid/ «Ёлка» — щи"},
+                   "Imported 2 new lines"},
+        SourceCase{"cp866.html",
+                   {"ftp://files.invalid/pub/ Архив №1 [Файлы]", "http://bbs.invalid/ Ёж и ёлка …"},
+                   "Imported 2 new lines"},
         SourceCase{"Bookmarks",
                    {"https://habr.com/ru/ Хабр [Панель закладок]",
                     "https://doc.rust-lang.org/ Rust – docs [Панель закладок/Dev]"},
@@ -210,6 +219,17 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"nul-byte.html", std::string("<DL><DT><A HREF=\"x\">a\0b</A>", 27), "NUL byte"},
         HostileCase{"latin1.html", "<DL><DT><A HREF=\"http://x/\">caf\xE9</A></DL>",
                     "line 1: a byte that is no UTF-8"},
+        HostileCase{"unknown_charset.html",
+                    "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=x-klingon\">"
+                    "<DL><DT><A HREF=\"http://x/\">a</A></DL>",
+                    "unknown_charset.html: the file's charset x-klingon is not known"},
+        // The label is the file's text: no control of it reaches the
+        // terminal, and a long one is cut.
+        HostileCase{"hostile_charset.html",
+                    "<META HTTP-EQUIV=\"Content-Type\" CONTENT='text/html; charset=x\x1B]2\x07\n" +
+                        std::string(100, 'a') + "'><DL><DT><A HREF=\"http://x/\">a</A></DL>",
+                    "charset x\xEF\xBF\xBD]2\xEF\xBF\xBD\xEF\xBF\xBD" + std::string(26, 'a') +
+                        "... is not known"},
         HostileCase{"attr.html",
                     "<DL><DT><A HREF=\"http://x/" + std::string(std::size_t{3} << 20, 'a') +
                         "\">a</A>",
@@ -263,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"open_tag_far.html", bookmarkLines(5000, {{5002, "<A HREF=\"never"}}),
                     "line 5002: a quoted attribute is never closed"},
         HostileCase{"nul_far_other_charset.html",
-                    "<META CONTENT=\"text/html; charset=koi8-r\">" +
+                    "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=koi8-r\">" +
                         bookmarkLines(5000, {{4999, std::string(1, '\0')}}),
                     "line 4999: a NUL byte"}));
 

@@ -28,11 +28,25 @@ INSTANTIATE_TEST_SUITE_P(
                                                "e\x1F",
                                                10),
                                    u"a\uFFFDb\uFFFDc\uFFFDd\uFFFDe\uFFFD"},
-                      // 0x98, undefined in the code page, is its own character, no mark.
-                      ShownRowCase{"Byte98", "\x98", u"\u0098"},
+                      // 0x98, undefined in the code page, stands for the C1
+                      // control U+0098: a control, drawn as the mark.
+                      ShownRowCase{"Byte98", "a\x98", u"a\uFFFD"},
                       ShownRowCase{"MarkupAsItIs", "<b>&amp;</b>", u"<b>&amp;</b>"},
                       ShownRowCase{"Empty", "", u""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each of the 256 bytes alone: the mark for exactly the controls (0x00 to
+// 0x1F, 0x7F and 0x98), its own character for every other; the console and
+// the reports hold to the same bytes (tests/cli_test.cpp, page_title_test).
+TEST(ShownRowOfEachByte, IsTheMarkForTheControlsOnly) {
+    for (unsigned b = 0; b < 256; ++b) {
+        const bool control = b < 0x20 || b == 0x7F || b == 0x98;
+        const std::string byte(1, static_cast<char>(b));
+        const std::u16string shown =
+            control ? u"\uFFFD" : std::u16string(1, limvar::kCp1251ToUnicode[b]);
+        EXPECT_EQ(shownRow(byte), shown) << "byte " << b;
+    }
+}
 
 // A 16 MB line: its first 1,024 bytes, so that a repaint takes no longer
 // than for a short one.

@@ -21,8 +21,9 @@ struct Charset {
 // known. As browsers do, ISO-8859-1 and ASCII are read as Windows-1252.
 std::optional<Charset> charsetNamed(std::string_view label);
 
-// The text decoded as UTF-8; a byte sequence the charset does not define
-// becomes U+FFFD.
+// The text decoded as UTF-8 by the system's converter; a byte sequence the
+// charset does not define becomes U+FFFD. Readers decode through
+// links/text_charset.h, which reads Windows-1251 as the list does.
 std::string decodeToUtf8(std::string_view bytes, const Charset& charset);
 
 } // namespace limvar

@@ -39,6 +39,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "Two words", ""},
         TitleRead{"entities", "<title>A &amp; B &lt;c&gt; &#8212; &#x41; &quot;q&quot;</title>", "",
                   "A & B <c> — A \"q\"", ""},
+        TitleRead{"named_entities_of_bookmark_files_too",
+                  "<title>&AMP; &LT;&GT; &QUOT;&laquo;x&raquo;&hellip;</title>", "", "& <> \"«x»…",
+                  ""},
+        // Only digits make a numeric reference, as in a browser.
+        TitleRead{"numeric_reference_with_a_sign", "<title>&#+65; &#x-41; &#65;</title>", "",
+                  "&#+65; &#x-41; A", ""},
+        // A control, a C1 one too, is white space in a title.
+        TitleRead{"c1_control_from_a_reference", "<title>a&#x9B;2Jb&#152;c</title>", "", "a 2Jb c",
+                  ""},
+        // 0x98 reads as the list reads it, U+0098, a control: white space.
+        TitleRead{"cp1251_byte_98",
+                  "<title>a\x98"
+                  "b " +
+                      kCp1251Privet + "</title>",
+                  "text/html; charset=windows-1251", "a b Привет", ""},
         TitleRead{"header_over_meta", "<meta charset=utf-8><title>" + kKoi8Privet + "</title>",
                   "text/html; charset=KOI8-R", "Привет", ""},
         TitleRead{"meta_when_the_header_says_nothing",
