@@ -242,7 +242,7 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
         applyMoved(options, notes, links);
     const auto notOk =
         static_cast<long long>(links.size()) - counts[static_cast<int>(LinkStatus::Ok)];
-    return notOk > 0 ? 1 : 0;
+    return notOk > 0 ? kExitNothing : kExitDone;
 }
 
 } // namespace limvar

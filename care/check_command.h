@@ -6,6 +6,7 @@
 
 #include "care/check_report.h"
 #include "care/link_fetcher.h"
+#include "platform/process/exit_status.h"
 
 #include <functional>
 #include <optional>
@@ -31,14 +32,11 @@ struct CheckOptions {
 // folder.
 inline constexpr const char* kCheckStateFileName = "Murvik.check";
 
-// The exit status of a check that Ctrl-C stopped (what it had is kept for
-// --resume).
-inline constexpr int kExitStopped = 130;
-
 // Runs the check on the list file of the current folder. The lines that
 // need no answer (local paths, mailto:, ...) are reported as they are read,
 // the web links in file order as their answers come. Returns the exit
-// status: 0 every link asked is OK, 1 some are not, kExitStopped; errors
+// status: kExitDone every link asked is OK, kExitNothing some are not,
+// kExitStopped (what it had is kept for --resume); errors
 // are thrown.
 int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);
 

@@ -148,7 +148,7 @@ int runTitles(const TitlesOptions& options, std::ostream& out, std::ostream& err
         out << '\n';
         written = changed;
     }
-    return written == bare.size() ? 0 : 1;
+    return written == bare.size() ? kExitDone : kExitNothing;
 }
 
 } // namespace limvar

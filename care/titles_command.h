@@ -4,6 +4,7 @@
 #pragma once
 
 #include "care/link_fetcher.h"
+#include "platform/process/exit_status.h"
 
 #include <functional>
 #include <ostream>
@@ -28,7 +29,7 @@ inline constexpr std::size_t kTitleReadBytes = 256 * 1024;
 // address reason" for the others, then a summary. Returns 0 when every
 // address alone got a title (with apply: and has it in the list now), 1 when
 // some did not (with apply: or their lines changed meanwhile and stay as
-// they were), kExitStopped (see care/check_command.h) when Ctrl-C stopped it
+// they were), kExitStopped (platform/process/exit_status.h) when Ctrl-C stopped it
 // before anything was written.
 int runTitles(const TitlesOptions& options, std::ostream& out, std::ostream& err);
 
