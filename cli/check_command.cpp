@@ -1,9 +1,9 @@
 // `limvar check`: which links of the list are dead, moved or blocked
-// (care/check_command.h).
-#include "care/check_command.h"
+// (care/check_run.h).
+#include "care/check_run.h"
 #include "cli/list_change.h"
 #include "cli/subcommand.h"
-#include "platform/process/command_line.h"
+#include "platform/process/process_arguments.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
-// `limvar dups`: lines that name the same page (care/dups_command.h).
-#include "care/dups_command.h"
+// `limvar dups`: lines that name the same page (care/dups_run.h).
+#include "care/dups_run.h"
 #include "cli/list_change.h"
 #include "cli/subcommand.h"
 

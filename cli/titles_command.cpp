@@ -1,8 +1,8 @@
-// `limvar titles`: page titles for the addresses alone (care/titles_command.h).
-#include "care/titles_command.h"
+// `limvar titles`: page titles for the addresses alone (care/titles_run.h).
+#include "care/titles_run.h"
 #include "cli/list_change.h"
 #include "cli/subcommand.h"
-#include "platform/process/command_line.h"
+#include "platform/process/process_arguments.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "care/titles_command.h"
+#include "care/titles_run.h"
 
-#include "care/check_command.h"
+#include "care/check_run.h"
 #include "care/page_title.h"
 #include "care/progress_line.h"
 #include "care/report.h"

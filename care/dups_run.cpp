@@ -1,4 +1,4 @@
-#include "care/dups_command.h"
+#include "care/dups_run.h"
 
 #include "care/duplicates.h"
 #include "care/report.h"

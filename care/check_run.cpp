@@ -1,4 +1,4 @@
-#include "care/check_command.h"
+#include "care/check_run.h"
 
 #include "care/check_report.h"
 #include "care/check_state.h"
