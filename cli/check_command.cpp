@@ -1,7 +1,7 @@
 // `limvar check`: which links of the list are dead, moved or blocked
 // (care/check_run.h).
 #include "care/check_run.h"
-#include "cli/list_change.h"
+#include "cli/change_notes.h"
 #include "cli/subcommand.h"
 #include "platform/process/process_arguments.h"
 
@@ -81,7 +81,7 @@ SubcommandRun setUpCheck(CLI::App& app) {
         o.fetch.totalTimeoutMs = static_cast<int>(*timeout * 1000);
         o.fetch.connectTimeoutMs = static_cast<int>(*connectTimeout * 1000);
         o.progress = errorIsTerminal();
-        o.beforeChange = [&console] { copyBeforeChange(console); };
+        o.beforeChange = [&console] { copyBeforeChangeSaying(console); };
         return runCheck(o, console.out, console.err);
     };
 }

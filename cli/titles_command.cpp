@@ -1,6 +1,6 @@
 // `limvar titles`: page titles for the addresses alone (care/titles_run.h).
 #include "care/titles_run.h"
-#include "cli/list_change.h"
+#include "cli/change_notes.h"
 #include "cli/subcommand.h"
 #include "platform/process/process_arguments.h"
 
@@ -30,7 +30,7 @@ SubcommandRun setUpTitles(CLI::App& app) {
         TitlesOptions o = *options;
         o.fetch.totalTimeoutMs = static_cast<int>(*timeout * 1000);
         o.progress = errorIsTerminal();
-        o.beforeChange = [&console] { copyBeforeChange(console); };
+        o.beforeChange = [&console] { copyBeforeChangeSaying(console); };
         return runTitles(o, console.out, console.err);
     };
 }
