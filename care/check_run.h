@@ -5,10 +5,9 @@
 #pragma once
 
 #include "care/check_report.h"
-#include "care/link_fetcher.h"
+#include "care/fetch_run.h"
 #include "platform/process/exit_status.h"
 
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -16,16 +15,11 @@
 
 namespace limvar {
 
-struct CheckOptions {
+struct CheckOptions : FetchRunOptions {
     std::optional<std::string> listFolder;    // --list FOLDER
     bool applyMoved = false;                  // --apply-moved
     bool resume = false;                      // --resume
     ReportFormat format = ReportFormat::Text; // --format
-    FetchSettings fetch;
-    std::vector<std::string> resolve; // tests only: "host:port:address"
-    bool progress = false;            // draw the progress line on err (a terminal)
-    // Called once before the list is changed: the dated copy.
-    std::function<void()> beforeChange;
 };
 
 // The name of what an interrupted check leaves for --resume, in the list's

@@ -3,23 +3,18 @@
 // those lines are written.
 #pragma once
 
-#include "care/link_fetcher.h"
+#include "care/fetch_run.h"
 #include "platform/process/exit_status.h"
 
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace limvar {
 
-struct TitlesOptions {
+// Of fetch, page mode and what is read are set by the command.
+struct TitlesOptions : FetchRunOptions {
     bool apply = false;
-    FetchSettings fetch;              // page mode is set by the command
-    std::vector<std::string> resolve; // tests only: "host:port:address"
-    bool progress = false;            // draw the progress line on err (a terminal)
-    // Called once before the list is changed: the dated copy.
-    std::function<void()> beforeChange;
 };
 
 // The most of a page read for its title.
