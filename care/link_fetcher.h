@@ -1,5 +1,7 @@
 // Asking the servers of many links at once, as politely as a person would:
-// at most 16 requests at once and 2 per host, every redirect a new request
+// a few requests at once and fewer per host (FetchSettings below holds the
+// figures, and every text that names them reads them from there), every
+// redirect a new request
 // checked by us (at most 10), one more try after a timeout, a reset, a 5xx
 // or a 429 (after the Retry-After the server asked for, up to a bound).
 // A host (its scheme and port) that never took a connection, timing out

@@ -1,7 +1,7 @@
 // `limvar add TEXT...`: a new last line, as the window's "Добавить" adds the
 // address box's text.
-#include "cli/list_change.h"
 #include "cli/subcommand.h"
+#include "edits/list_change.h"
 #include "links/codepage.h"
 #include "links/list_file_write.h"
 #include "links/list_texts.h"

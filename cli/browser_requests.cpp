@@ -1,18 +1,16 @@
 #include "cli/browser_requests.h"
 
 #include "cli/native_messages.h"
+#include "edits/address_lines.h"
 #include "links/codepage.h"
 #include "links/filter_scan.h"
 #include "links/line_from_text.h"
-#include "links/line_scanner.h"
 #include "links/link_line.h"
 #include "links/list_file.h"
-#include "links/list_file_write.h"
 #include "platform/files/file_access.h"
 #include "platform/system/error_text.h"
 
 #include <algorithm>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -60,74 +58,11 @@ std::string_view addressOf(std::string_view line) {
     return line.substr(0, line.find(' '));
 }
 
-// The first line among lines (whole lines from a line's start, by the line
-// rules) whose address is address.
-std::optional<std::string_view> lineWithAddress(std::string_view lines, std::string_view address) {
-    const std::boyer_moore_horspool_searcher searcher(address.begin(), address.end());
-    for (auto from = lines.begin();;) {
-        const auto found = std::search(from, lines.end(), searcher);
-        if (found == lines.end())
-            return std::nullopt;
-        const std::size_t at = static_cast<std::size_t>(found - lines.begin());
-        const std::size_t end = at + address.size();
-        const bool starts = at == 0 || lines[at - 1] == kLineEnd ||
-                            (at >= 2 && lines[at - 1] == kLineEndLf && lines[at - 2] == kLineEnd);
-        const bool ends = end == lines.size() || lines[end] == ' ' || lines[end] == kLineEnd;
-        if (starts && ends) {
-            const std::size_t lineEnd = lines.find(kLineEnd, end);
-            return lines.substr(at,
-                                (lineEnd == std::string_view::npos ? lines.size() : lineEnd) - at);
-        }
-        from = found + 1;
-    }
-}
-
-// The first readable line of the list file with the address, read a block
-// at a time under a shared lock, and the state of the file it was read from
-// (none where the system cannot tell, or when there is no list).
-struct FoundLine {
-    std::optional<std::string> line;
-    std::optional<FileStamp> stamp;
-};
-
-FoundLine listLineWithAddress(std::string_view address) {
-    const std::string path = listFilePath();
-    if (entryKind(path) == EntryKind::Missing)
-        return {};
-    SharedReadFile file(path);
-    FoundLine found{std::nullopt, file.stamp()};
-    constexpr std::size_t kBlock = std::size_t{1} << 20;
-    LineRuns runs;
-    for (;;) {
-        const std::size_t got = file.read(runs.room(kBlock), kBlock);
-        if (!runs.commit(got, [&](LineRuns::Run run) {
-                if (const auto line = lineWithAddress(run, address))
-                    found.line = std::string(*line);
-                return !found.line;
-            }))
-            return found;
-    }
-}
-
 json answerAdd(const json& request) {
     const std::string address = addressField(request);
     const TextLine text = lineFromText(address, stringField(request, "title", false));
-    const std::string_view stored = addressOf(text.line);
-    // Looked for first as `has` looks, without the writer's lock; then,
-    // under it, looked for again only when the list changed since, so that
-    // two hosts adding the same page at once add it once.
-    FoundLine before = listLineWithAddress(stored);
-    std::optional<std::string> already = std::move(before.line);
-    const std::string withEnd = text.line + "\r\n";
-    if (!already)
-        appendListText([&](ListAtAppend& list) {
-            if (before.stamp && list.stamp() == before.stamp)
-                return std::vector<std::string_view>{withEnd};
-            const auto line = lineWithAddress(list.readable(), stored);
-            already = line ? std::optional<std::string>(*line) : std::nullopt;
-            return already ? std::vector<std::string_view>{}
-                           : std::vector<std::string_view>{withEnd};
-        });
+    const std::optional<std::string> already =
+        addUnlessAddressListed(text.line, addressOf(text.line));
     return {{"added", !already}, {"line", cp1251ToUtf8(already ? *already : text.line)}};
 }
 

@@ -1,16 +1,16 @@
 // `limvar check`: which links of the list are dead, moved or blocked
-// (care/check_command.h).
-#include "care/check_command.h"
-#include "cli/list_change.h"
+// (care/check_run.h).
+#include "care/check_run.h"
+#include "cli/fetch_options.h"
 #include "cli/subcommand.h"
-#include "platform/process/command_line.h"
 
 #include <memory>
+#include <string>
 
 namespace limvar {
 
 SubcommandRun setUpCheck(CLI::App& app) {
-    app.description(
+    std::string description =
         "Asks the server of every web address in Murvik.txt (http://, https://, and www. as "
         "the window opens it) and prints one line per link: the status, the file line number, "
         "the address and a detail, then a summary. OK; MOVED (301/308 all the way, with "
@@ -29,19 +29,21 @@ SubcommandRun setUpCheck(CLI::App& app) {
         "broke off, also within the headers, or a chunk of the answer is malformed); LOOP "
         "(more than 10 redirects); INVALID (an answer past its bounds: headers over 64 KiB, a "
         "redirect to an address that is not http or https, holds a control byte or is over 8 "
-        "KiB); OTHER (another status); SKIPPED (local paths, mailto:, ftp). At most 16 requests at "
-        "once and 2 per host; one more "
+        "KiB); OTHER (another status); SKIPPED (local paths, mailto:, ftp). At most ";
+    description += politeLimitsText();
+    description +=
+        "; one more "
         "try after a timeout of an answer that began, a reset, a 5xx or a 429. A host "
         "(with its port) that never took a connection costs one wait: once one link timed out "
         "connecting, or was refused, its other links are TIMEOUT \"the host did not answer "
         "(not asked again)\" or REFUSED \"the host refused the connection (not asked "
         "again)\" at once. Nothing is changed unless asked. Exit "
         "status 0 when every link asked is OK, 1 when some are not, 130 when Ctrl-C stopped "
-        "it.");
+        "it.";
+    app.description(description);
     auto options = std::make_shared<CheckOptions>();
     auto listFolder = std::make_shared<std::string>();
-    auto timeout = std::make_shared<double>(30);
-    auto connectTimeout = std::make_shared<double>(10);
+    auto fetch = std::make_shared<FetchArguments>();
     app.add_option("--list", *listFolder,
                    "write the links that are not OK as FOLDER/Murvik.txt, for the window (refused "
                    "before the first request when that name stands already or FOLDER is no "
@@ -65,23 +67,13 @@ SubcommandRun setUpCheck(CLI::App& app) {
            "then the summary). In these the other messages go to standard error")
         ->type_name("FORMAT")
         ->check(CLI::IsMember({"text", "json", "csv", "markdown"}));
-    app.add_option("--timeout", *timeout, "seconds a request may take in all (30)")
-        ->type_name("SECONDS")
-        ->check(CLI::Range(1.0, 3600.0));
-    app.add_option("--connect-timeout", *connectTimeout, "seconds a connection may take (10)")
-        ->type_name("SECONDS")
-        ->check(CLI::Range(1.0, 600.0));
-    // The tests' names for loopback servers; not for users.
-    app.add_option("--resolve", options->resolve, "HOST:PORT:ADDRESS, for the tests")->group("");
+    addFetchOptions(app, *fetch, *options, true);
     return [=](Console& console) {
         CheckOptions o = *options;
         o.format = *reportFormatNamed(*format);
         if (!listFolder->empty())
             o.listFolder = *listFolder;
-        o.fetch.totalTimeoutMs = static_cast<int>(*timeout * 1000);
-        o.fetch.connectTimeoutMs = static_cast<int>(*connectTimeout * 1000);
-        o.progress = errorIsTerminal();
-        o.beforeChange = [&console] { copyBeforeChange(console); };
+        takeFetchArguments(*fetch, o, console);
         return runCheck(o, console.out, console.err);
     };
 }

@@ -5,8 +5,8 @@
 #include "cli/start_options.h"
 #include "cli/subcommand.h"
 #include "links/codepage.h"
-#include "platform/process/command_line.h"
 #include "platform/process/data_folder.h"
+#include "platform/process/process_arguments.h"
 #include "platform/system/error_text.h"
 
 #include <algorithm>

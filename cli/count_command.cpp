@@ -1,6 +1,6 @@
 // `limvar count`: how many lines the list holds.
-#include "cli/list_lines.h"
 #include "cli/subcommand.h"
+#include "edits/each_list_line.h"
 
 namespace limvar {
 

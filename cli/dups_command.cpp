@@ -1,6 +1,6 @@
-// `limvar dups`: lines that name the same page (care/dups_command.h).
-#include "care/dups_command.h"
-#include "cli/list_change.h"
+// `limvar dups`: lines that name the same page (care/dups_run.h).
+#include "care/dups_run.h"
+#include "cli/change_notes.h"
 #include "cli/subcommand.h"
 
 #include <memory>
@@ -32,7 +32,7 @@ SubcommandRun setUpDups(CLI::App& app) {
         ->needs(apply);
     return [options](Console& console) {
         DupsOptions o = *options;
-        o.beforeChange = [&console] { copyBeforeChange(console); };
+        o.beforeChange = [&console] { copyBeforeChangeSaying(console); };
         return runDups(o, console.out);
     };
 }

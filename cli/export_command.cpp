@@ -1,7 +1,7 @@
 // `limvar export [--html|--text] [-o FILE]`: the list for a browser or a
 // phone.
-#include "cli/list_lines.h"
 #include "cli/subcommand.h"
+#include "edits/each_list_line.h"
 #include "formats/netscape_writer.h"
 #include "links/list_file.h"
 #include "links/list_own_files.h"

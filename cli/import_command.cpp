@@ -1,8 +1,9 @@
 // `limvar import FILE... [--from BROWSER]`: the bookmarks of other programs
 // as new lines at the end of the list, those it lacks, in their order.
-#include "cli/imported_lines.h"
-#include "cli/list_change.h"
+#include "cli/change_notes.h"
 #include "cli/subcommand.h"
+#include "edits/imported_lines.h"
+#include "edits/list_change.h"
 #include "formats/bookmark_source.h"
 #include "formats/source_file.h"
 #include "formats/url_files_reader.h"
@@ -63,7 +64,8 @@ SubcommandRun setUpImport(CLI::App& app) {
             readBookmarkSource(
                 source, [&](const Bookmark& b) { lines.add(b); }, counts);
         lines.finish();
-        const AddedLines result = addMissingLines(lines.texts(), console);
+        const AddedLines result =
+            addMissingLines(lines.texts(), [&console] { copyBeforeChangeSaying(console); });
         const TextLine& changed = lines.changed();
         console.out << "Imported " << plural(result.added, "new line", "new lines") << " from "
                     << plural(sources.size(), "source", "sources") << " into " << listFileName()

@@ -1,7 +1,7 @@
 // `limvar list`: every line of the list, as stored ("*" for a space in the
 // address), one a line in UTF-8 (see outputLine).
-#include "cli/list_lines.h"
 #include "cli/subcommand.h"
+#include "edits/each_list_line.h"
 
 namespace limvar {
 

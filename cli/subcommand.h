@@ -6,19 +6,13 @@
 #pragma once
 
 #include "cli/console.h"
+#include "platform/process/exit_status.h"
 
 #include <CLI/CLI.hpp>
 #include <functional>
 #include <span>
 
 namespace limvar {
-
-// The exit statuses of every subcommand.
-enum ExitStatus : int {
-    kExitDone = 0,
-    kExitNothing = 1, // nothing to do, nothing found, or problems found
-    kExitError = 2,   // an error, told in the window's words
-};
 
 // What a subcommand does once its arguments are parsed, in the folder of
 // the list; its exit status. An exception it lets out is an error: its text

@@ -1,8 +1,7 @@
-// `limvar titles`: page titles for the addresses alone (care/titles_command.h).
-#include "care/titles_command.h"
-#include "cli/list_change.h"
+// `limvar titles`: page titles for the addresses alone (care/titles_run.h).
+#include "care/titles_run.h"
+#include "cli/fetch_options.h"
 #include "cli/subcommand.h"
-#include "platform/process/command_line.h"
 
 #include <memory>
 
@@ -20,17 +19,12 @@ SubcommandRun setUpTitles(CLI::App& app) {
         "when every address alone got a title (with --apply: and the list holds it now), 1 "
         "when some did not (with --apply: or their lines changed meanwhile).");
     auto options = std::make_shared<TitlesOptions>();
-    auto timeout = std::make_shared<double>(30);
+    auto fetch = std::make_shared<FetchArguments>();
     app.add_flag("--apply", options->apply, "write the proposed lines into the list");
-    app.add_option("--timeout", *timeout, "seconds a request may take in all (30)")
-        ->type_name("SECONDS")
-        ->check(CLI::Range(1.0, 3600.0));
-    app.add_option("--resolve", options->resolve, "HOST:PORT:ADDRESS, for the tests")->group("");
+    addFetchOptions(app, *fetch, *options, false);
     return [=](Console& console) {
         TitlesOptions o = *options;
-        o.fetch.totalTimeoutMs = static_cast<int>(*timeout * 1000);
-        o.progress = errorIsTerminal();
-        o.beforeChange = [&console] { copyBeforeChange(console); };
+        takeFetchArguments(*fetch, o, console);
         return runTitles(o, console.out, console.err);
     };
 }

@@ -1,10 +1,10 @@
 #include "cli/command_line.h"
-#include "platform/process/command_line.h"
+#include "platform/process/process_arguments.h"
 #include "qt/app_icon.h"
 #include "qt/application_setup.h"
-#include "qt/end_signals.h"
 #include "qt/main_window.h"
 #include "qt/no_display.h"
+#include "qt/quit_on_signals.h"
 
 #include <QApplication>
 #include <csignal>

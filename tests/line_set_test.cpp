@@ -1,6 +1,6 @@
 // The set of lines behind import and merge: each line once, by its bytes,
 // one at a time or in batches, and marked.
-#include "cli/line_set.h"
+#include "edits/line_set.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -1,6 +1,7 @@
 // What a changing subcommand stands on: the dated copy first, the lines it
 // appends and the lines it changes, every other byte kept.
-#include "cli/list_change.h"
+#include "cli/change_notes.h"
+#include "edits/list_change.h"
 #include "links/list_file_write.h"
 #include "platform/files/file_access.h"
 #include "platform/system/clock.h"
@@ -33,13 +34,13 @@ TEST_F(ListChange, TheCopyBeforeAChangeIsTheDatedCopyAndSaysSo) {
     limvar::LocalTime t;
     t.day = 3, t.hour = 14, t.minute = 5, t.second = 9;
     limvar::setFixedLocalTime(t);
-    limvar::copyBeforeChange(console);
+    limvar::copyBeforeChangeSaying(console);
     EXPECT_EQ(out.str(), "Сохранено в 31459.txt\n");
     EXPECT_EQ(readBytes("31459.txt"), "a\r\nb");
 }
 
 TEST_F(ListChange, NoListNoCopy) {
-    limvar::copyBeforeChange(console);
+    limvar::copyBeforeChangeSaying(console);
     EXPECT_EQ(out.str(), "");
     EXPECT_TRUE(folderEntries().empty());
 }
@@ -51,7 +52,7 @@ TEST_F(ListChange, ACopyThatCannotBeMadeStopsTheChange) {
     t.day = 1, t.hour = 0, t.minute = 0, t.second = 0;
     limvar::setFixedLocalTime(t);
     try {
-        limvar::copyBeforeChange(console);
+        limvar::copyBeforeChangeSaying(console);
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Не удалось сохранить в 1000.txt");
@@ -84,7 +85,7 @@ TEST_P(TakenNames, AreLeftAndTheCopyTakesTheNextFreeOne) {
     limvar::LocalTime t;
     t.day = 3, t.hour = 14, t.minute = 5, t.second = 9;
     limvar::setFixedLocalTime(t);
-    limvar::copyBeforeChange(console);
+    limvar::copyBeforeChangeSaying(console);
     EXPECT_EQ(out.str(), std::string("Сохранено в ") + c.copy + "\n");
     EXPECT_EQ(readBytes(c.copy), "a\r\nb");
     for (const std::string& name : c.files)
@@ -259,7 +260,8 @@ TEST_P(MissingLines, AreAddedInTheirOrderAfterTheDatedCopy) {
     limvar::LocalTime t;
     t.day = 3, t.hour = 14, t.minute = 5, t.second = 9;
     limvar::setFixedLocalTime(t);
-    const limvar::AddedLines result = limvar::addMissingLines(c.offered, console);
+    const limvar::AddedLines result =
+        limvar::addMissingLines(c.offered, [&] { limvar::copyBeforeChangeSaying(console); });
     EXPECT_EQ(result.added, c.added);
     EXPECT_EQ(result.already, c.already);
     EXPECT_EQ(readBytes("Murvik.txt"), c.after);
@@ -382,7 +384,8 @@ TEST_P(ChangedMeanwhile, TheListIsComparedAgainAsItIsThen) {
     std::ostringstream err;
     limvar::Console console{changingOut, err, false};
     const limvar::AddedLines result =
-        limvar::addMissingLines(std::vector<std::string>{"a\r\nb\r\nc\r\n"}, console);
+        limvar::addMissingLines(std::vector<std::string>{"a\r\nb\r\nc\r\n"},
+                                [&] { limvar::copyBeforeChangeSaying(console); });
     EXPECT_TRUE(changing.text.starts_with("Сохранено в ")) << changing.text;
     EXPECT_EQ(readBytes("Murvik.txt"), GetParam().after);
     EXPECT_EQ(result.added, GetParam().added);

@@ -3,7 +3,8 @@
 #   qt/ (the Qt face), win32/ (the Win32 face) -> form/ -> launch/ -> links/ -> platform/
 #                        care/ (link care) -> links/ -> platform/
 #                        form/ -> net/ -> platform/
-#   qt/, win32/ -> cli/ (the command line) -> care/, formats/, launch/, links/, net/, platform/
+#   qt/, win32/ -> cli/ (the command line) -> care/, edits/, formats/, launch/, links/, net/, platform/
+#                  edits/ (the list's edits for a command) -> formats/, links/, platform/
 #                                             formats/ (other programs' files) -> links/, platform/
 # The command line stands over the core beside the form, never over it.
 # Fails, naming each file and line, when a file includes a header of a room
@@ -22,7 +23,8 @@ allowed() {
     care) echo "links platform" ;;
     form) echo "launch links net platform" ;;
     formats) echo "links platform" ;;
-    cli) echo "care formats launch links net platform" ;;
+    edits) echo "formats links platform" ;;
+    cli) echo "care edits formats launch links net platform" ;;
     qt) echo "cli form launch links net platform" ;;
     win32) echo "cli form launch links net platform" ;;
     *) echo "*" ;; # tests, benchmarks: anything, Qt only on the Qt side
@@ -43,7 +45,7 @@ while IFS= read -r file; do
         fi
     fi
     rooms=$(allowed "$room")
-    [ "$rooms" = "*" ] && rooms="care cli formats form launch links net platform win32 tests bench"
+    [ "$rooms" = "*" ] && rooms="care cli edits formats form launch links net platform win32 tests bench"
     [[ $file =~ $qt_side ]] && rooms="$rooms qt"
     while IFS= read -r hit; do
         [ -z "$hit" ] && continue

@@ -4,7 +4,7 @@
 // "--help" and "--version" run here; any other start is the window's, so
 // limvar.exe is started with the same arguments and this ends.
 #include "cli/command_line.h"
-#include "platform/process/command_line.h"
+#include "platform/process/process_arguments.h"
 #include "platform/process/program_folder.h"
 #include "platform/system/wide_text_win32.h"
 

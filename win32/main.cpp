@@ -5,7 +5,7 @@
 #include "cli/command_line.h"
 #include "form/texts.h"
 #include "links/codepage.h"
-#include "platform/process/command_line.h"
+#include "platform/process/process_arguments.h"
 #include "win32/main_window.h"
 
 #include <cstdio>

@@ -69,7 +69,9 @@ struct HttpOptions {
     // loopback addresses.
     std::vector<std::string> resolve;
     std::size_t maxHeaderBytes = 64 * 1024;
-    int maxRunning = 16; // requests at once; start() beyond it waits in line
+    // Requests at once; start() beyond it waits in line. The link care sets
+    // it from its own settings (care/link_fetcher.h FetchSettings).
+    int maxRunning = 1;
 };
 
 class HttpClient {

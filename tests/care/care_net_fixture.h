@@ -2,7 +2,7 @@
 // in a fresh folder, and a command's output captured.
 #pragma once
 
-#include "care/check_command.h"
+#include "care/check_run.h"
 #include "tests/care/loopback_servers.h"
 #include "tests/temp_dir.h"
 

@@ -1,7 +1,7 @@
 // `limvar dups`: the three levels, what --apply removes, and that every
 // other byte of the list stays.
 #include "care/duplicates.h"
-#include "care/dups_command.h"
+#include "care/dups_run.h"
 #include "links/filter_scan.h"
 #include "links/normalised_address.h"
 #include "tests/temp_dir.h"

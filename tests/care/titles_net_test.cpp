@@ -2,7 +2,7 @@
 // network namespace: charsets that the header, a byte-order mark and the
 // page's meta name (and contradict), og:title, challenge pages, the hostile
 // servers; --apply changing only the lines it proposes.
-#include "care/titles_command.h"
+#include "care/titles_run.h"
 #include "links/codepage.h"
 #include "tests/care/care_net_fixture.h"
 #include "tests/wine.h"

@@ -1,4 +1,4 @@
-#include "care/dups_command.h"
+#include "care/dups_run.h"
 
 #include "care/duplicates.h"
 #include "care/report.h"
@@ -132,7 +132,7 @@ const char* lines(std::size_t n) {
 int runDups(const DupsOptions& options, std::ostream& out) {
     if (entryKind(listFilePath()) == EntryKind::Missing) {
         out << "0 groups\n";
-        return 0;
+        return kExitDone;
     }
     const FileDuplicates file = findFileDuplicates(listFilePath());
     const DuplicateGroups& found = file.found;
@@ -194,12 +194,12 @@ int runDups(const DupsOptions& options, std::ostream& out) {
             out << removable << lines(removable)
                 << " would go with --apply: each adds nothing to a line that stays\n";
         sayPerson();
-        return groups == 0 ? 0 : 1;
+        return groups == 0 ? kExitDone : kExitNothing;
     }
     if (removable == 0 && !(joining && needPerson > 0)) {
         out << "nothing to remove\n";
         sayPerson();
-        return groups == 0 ? 0 : 1;
+        return groups == 0 ? kExitDone : kExitNothing;
     }
     std::sort(plan.begin(), plan.end(),
               [](const Planned& a, const Planned& b) { return a.index < b.index; });
@@ -253,7 +253,7 @@ int runDups(const DupsOptions& options, std::ostream& out) {
             << " stay: they, or the line that holds their words, changed meanwhile";
     out << '\n';
     sayPerson();
-    return 1;
+    return kExitNothing;
 }
 
 } // namespace limvar

@@ -1,4 +1,4 @@
-#include "qt/end_signals.h"
+#include "qt/quit_on_signals.h"
 
 #include "platform/system/end_signals.h"
 

@@ -1,6 +1,6 @@
-#include "cli/list_change.h"
+#include "edits/list_change.h"
 
-#include "cli/line_set.h"
+#include "edits/line_set.h"
 #include "links/codepage.h"
 #include "links/line_scanner.h"
 #include "links/list_copies.h"
@@ -21,9 +21,9 @@
 
 namespace limvar {
 
-void copyBeforeChange(Console& console) {
+std::string copyBeforeChange() {
     if (entryKind(listFilePath()) == EntryKind::Missing)
-        return;
+        return {};
     const LocalTime now = localTime();
     std::string name;
     try {
@@ -31,7 +31,7 @@ void copyBeforeChange(Console& console) {
     } catch (const IoError&) {
         throw std::runtime_error(utf16ToUtf8(kNotSavedToText) + datedCopyName(now));
     }
-    console.out << utf16ToUtf8(kSavedToText) << name << '\n';
+    return name;
 }
 
 namespace {
@@ -195,14 +195,15 @@ FirstLook firstLook(std::span<const std::string> offered) {
 
 } // namespace
 
-AddedLines addMissingLines(std::span<const std::string> offered, Console& console) {
+AddedLines addMissingLines(std::span<const std::string> offered,
+                           const std::function<void()>& beforeChange) {
     FirstLook look = firstLook(offered);
     AddedLines result;
     if (look.missing.lines == 0) {
         result.already = look.missing.offered;
         return result;
     }
-    copyBeforeChange(console);
+    beforeChange();
     Missing again;
     result.added = appendListText([&](ListAtAppend& list) {
         // The same lines are missing while the list is as it was at the

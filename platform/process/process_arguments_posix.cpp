@@ -1,4 +1,4 @@
-#include "platform/process/command_line.h"
+#include "platform/process/process_arguments.h"
 
 #include <algorithm>
 #include <unistd.h>

@@ -1,18 +1,12 @@
-#include "care/titles_command.h"
+#include "care/titles_run.h"
 
-#include "care/check_command.h"
 #include "care/page_title.h"
-#include "care/progress_line.h"
 #include "care/report.h"
 #include "care/title_text.h"
 #include "links/codepage.h"
 #include "links/file_lines.h"
 #include "links/list_file.h"
-#include "links/list_file_write.h"
 #include "links/web_address.h"
-#include "platform/files/file_access.h"
-#include "platform/system/end_signals.h"
-#include "platform/system/io_error.h"
 
 #include <map>
 
@@ -23,7 +17,6 @@ struct BareAddress {
     long long index;
     std::string line; // the address alone
     std::string url;
-    bool done = false;
     std::string title; // Windows-1251, when one was found
     std::string reason;
 };
@@ -34,7 +27,6 @@ bool html(std::string_view contentType) {
 }
 
 void take(BareAddress& a, const FetchOutcome& outcome) {
-    a.done = true;
     const bool answered = outcome.status == LinkStatus::Ok || outcome.status == LinkStatus::Moved ||
                           outcome.status == LinkStatus::Redirected;
     if (!answered) {
@@ -69,39 +61,29 @@ void take(BareAddress& a, const FetchOutcome& outcome) {
 } // namespace
 
 int runTitles(const TitlesOptions& options, std::ostream& out, std::ostream& err) {
-    catchEndSignals();
-    if (!listFileExists())
-        throw IoError(kFileNotFound);
+    openListToAsk();
     std::vector<BareAddress> bare;
     forEachFileLine(listFilePath(), [&](std::string_view line, long long index) {
         if (line.empty() || line.find(' ') != std::string_view::npos)
             return;
         WebAddress web = webAddressOf(line);
         if (!web.url.empty())
-            bare.push_back({index, std::string(line), std::move(web.url), false, {}, {}});
+            bare.push_back({index, std::string(line), std::move(web.url), {}, {}});
     });
 
-    HttpOptions http;
-    http.userAgent = userAgent();
-    http.resolve = options.resolve;
-    http.maxRunning = options.fetch.maxRunning;
-    HttpClient client(http);
     FetchSettings settings = options.fetch;
     settings.page = true;
     settings.maxBody = kTitleReadBytes;
     settings.stopAfter = "</head";
-    LinkFetcher fetcher(client, settings);
-    for (std::size_t i = 0; i < bare.size(); ++i)
-        fetcher.add(i, bare[i].url);
-
-    ProgressLine progress(err, options.progress, bare.size());
-    std::size_t printed = 0;
-    std::size_t done = 0;
+    LinksToAsk toAsk;
+    for (const BareAddress& a : bare)
+        toAsk.urls.push_back(a.url);
     std::size_t found = 0;
-    auto printReady = [&] {
-        for (; printed < bare.size() && bare[printed].done; ++printed) {
-            const BareAddress& a = bare[printed];
-            progress.clear();
+    const FetchRunEnd end = fetchInFileOrder(
+        options, settings, std::move(toAsk),
+        [&](std::size_t i, const FetchOutcome& outcome) { take(bare[i], outcome); },
+        [&](std::size_t i) {
+            const BareAddress& a = bare[i];
             if (!a.title.empty()) {
                 ++found;
                 out << reportLine("TITLE", a.index + 1, a.line, shownText(a.title));
@@ -110,17 +92,11 @@ int runTitles(const TitlesOptions& options, std::ostream& out, std::ostream& err
             } else {
                 out << reportLine("NO-TITLE", a.index + 1, a.line, a.reason);
             }
-        }
-        // A script reading the report sees each answer as it comes.
-        out.flush();
-    };
-    fetchShowingProgress(fetcher, progress, out, done, [&](std::uint64_t id, FetchOutcome outcome) {
-        take(bare[id], outcome);
-        printReady();
-    });
-    if (endSignalCame()) {
-        out << "stopped after " << done << " of " << bare.size() << " pages; nothing written"
-            << std::endl;
+        },
+        out, err);
+    if (end.stopped) {
+        out << "stopped after " << end.answered << " of " << bare.size()
+            << " pages; nothing written" << std::endl;
         return kExitStopped;
     }
     out << bare.size() << " addresses alone: " << found << " with a title, " << bare.size() - found
@@ -133,22 +109,21 @@ int runTitles(const TitlesOptions& options, std::ostream& out, std::ostream& err
         for (const BareAddress& a : bare)
             if (!a.title.empty())
                 byIndex[a.index] = &a;
-        if (options.beforeChange)
-            options.beforeChange();
-        const std::size_t changed = changeListLines([&](std::string_view line, long long index) {
-            const auto it = byIndex.find(index);
-            if (it == byIndex.end() || line != it->second->line)
-                return LineChange{};
-            return LineChange{LineChange::Kind::Replace,
-                              it->second->line + ' ' + it->second->title};
-        });
+        const std::size_t changed =
+            changeAfterDatedCopy(options, [&](std::string_view line, long long index) {
+                const auto it = byIndex.find(index);
+                if (it == byIndex.end() || line != it->second->line)
+                    return LineChange{};
+                return LineChange{LineChange::Kind::Replace,
+                                  it->second->line + ' ' + it->second->title};
+            });
         out << "wrote " << changed << (changed == 1 ? " title" : " titles");
         if (changed < found)
             out << "; " << found - changed << " lines had changed meanwhile and stay";
         out << '\n';
         written = changed;
     }
-    return written == bare.size() ? 0 : 1;
+    return written == bare.size() ? kExitDone : kExitNothing;
 }
 
 } // namespace limvar

@@ -1,8 +1,7 @@
-#include "care/check_command.h"
+#include "care/check_run.h"
 
 #include "care/check_report.h"
 #include "care/check_state.h"
-#include "care/progress_line.h"
 #include "care/report.h"
 #include "links/codepage.h"
 #include "links/file_lines.h"
@@ -10,7 +9,6 @@
 #include "links/list_file_write.h"
 #include "links/web_address.h"
 #include "platform/files/file_access.h"
-#include "platform/system/end_signals.h"
 #include "platform/system/io_error.h"
 
 #include <filesystem>
@@ -112,18 +110,17 @@ void applyMoved(const CheckOptions& options, std::ostream& out, const std::vecto
         out << "no moved address to replace\n";
         return;
     }
-    if (options.beforeChange)
-        options.beforeChange();
     std::map<long long, bool> replaced;
-    const std::size_t changed = changeListLines([&](std::string_view line, long long index) {
-        if (index == 0)
-            replaced.clear(); // asked again from the start
-        const auto it = edits.find(index);
-        if (it == edits.end() || line != it->second.first)
-            return LineChange{};
-        replaced[index] = true;
-        return LineChange{LineChange::Kind::Replace, it->second.second};
-    });
+    const std::size_t changed =
+        changeAfterDatedCopy(options, [&](std::string_view line, long long index) {
+            if (index == 0)
+                replaced.clear(); // asked again from the start
+            const auto it = edits.find(index);
+            if (it == edits.end() || line != it->second.first)
+                return LineChange{};
+            replaced[index] = true;
+            return LineChange{LineChange::Kind::Replace, it->second.second};
+        });
     for (const auto& [index, edit] : edits)
         if (!replaced.count(index))
             out << reportLine("KEPT", index + 1, lineAddress(edit.first),
@@ -134,12 +131,10 @@ void applyMoved(const CheckOptions& options, std::ostream& out, const std::vecto
 } // namespace
 
 int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
-    catchEndSignals();
     // What is said beside the rows goes to err in a script's format, whose
     // output holds nothing else.
     std::ostream& notes = options.format == ReportFormat::Text ? out : err;
-    if (!listFileExists())
-        throw IoError(kFileNotFound);
+    openListToAsk();
     if (options.listFolder)
         notOkListTarget(*options.listFolder); // refused now, before the first request
     long long counts[kStatusCount] = {};
@@ -182,51 +177,38 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
         });
     }
 
-    HttpOptions http;
-    http.userAgent = userAgent();
-    http.resolve = options.resolve;
-    http.maxRunning = options.fetch.maxRunning;
-    HttpClient client(http);
-    LinkFetcher fetcher(client, options.fetch);
-    std::size_t done = 0;
+    LinksToAsk toAsk;
+    toAsk.answered.resize(links.size(), false);
     for (std::size_t i = 0; i < links.size(); ++i) {
+        toAsk.urls.push_back(links[i].url);
         const auto it = saved.find(links[i].index);
         if (it != saved.end() && it->second.line == links[i].line) {
             links[i].outcome = std::move(it->second.outcome);
             links[i].done = true;
-            ++done;
-        } else {
-            fetcher.add(i, links[i].url);
+            toAsk.answered[i] = true;
         }
     }
-
-    ProgressLine progress(err, options.progress, links.size());
-    std::size_t printed = 0;
-    auto printReady = [&] {
-        for (; printed < links.size() && links[printed].done; ++printed) {
-            const WebLink& link = links[printed];
-            progress.clear();
+    const FetchRunEnd end = fetchInFileOrder(
+        options, options.fetch, std::move(toAsk),
+        [&](std::size_t i, FetchOutcome outcome) {
+            links[i].outcome = std::move(outcome);
+            links[i].done = true;
+        },
+        [&](std::size_t i) {
+            const WebLink& link = links[i];
             ++counts[static_cast<int>(link.outcome.status)];
             out << reportRow(options.format, statusName(link.outcome.status), link.index + 1,
                              lineAddress(link.line), &link.outcome, link.outcome.detail);
-        }
-        // A script reading the report sees each answer as it comes.
-        out.flush();
-    };
-    printReady();
-    fetchShowingProgress(fetcher, progress, out, done, [&](std::uint64_t id, FetchOutcome outcome) {
-        links[id].outcome = std::move(outcome);
-        links[id].done = true;
-        printReady();
-    });
+        },
+        out, err);
 
-    if (endSignalCame()) {
+    if (end.stopped) {
         std::vector<SavedAnswer> answers;
         for (const WebLink& link : links)
             if (link.done)
                 answers.push_back({link.index, link.line, link.outcome});
         saveCheckState(kCheckStateFileName, answers);
-        notes << "stopped after " << done << " of " << links.size()
+        notes << "stopped after " << end.answered << " of " << links.size()
               << " links; `limvar check --resume` goes on from there" << std::endl;
         return kExitStopped;
     }
@@ -242,7 +224,7 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
         applyMoved(options, notes, links);
     const auto notOk =
         static_cast<long long>(links.size()) - counts[static_cast<int>(LinkStatus::Ok)];
-    return notOk > 0 ? 1 : 0;
+    return notOk > 0 ? kExitNothing : kExitDone;
 }
 
 } // namespace limvar

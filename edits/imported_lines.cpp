@@ -1,4 +1,4 @@
-#include "cli/imported_lines.h"
+#include "edits/imported_lines.h"
 
 #include <string_view>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "cli/list_lines.h"
+#include "edits/each_list_line.h"
 
 #include "links/line_scanner.h"
 #include "links/list_file.h"

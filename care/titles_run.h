@@ -3,22 +3,18 @@
 // those lines are written.
 #pragma once
 
-#include "care/link_fetcher.h"
+#include "care/fetch_run.h"
+#include "platform/process/exit_status.h"
 
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace limvar {
 
-struct TitlesOptions {
+// Of fetch, page mode and what is read are set by the command.
+struct TitlesOptions : FetchRunOptions {
     bool apply = false;
-    FetchSettings fetch;              // page mode is set by the command
-    std::vector<std::string> resolve; // tests only: "host:port:address"
-    bool progress = false;            // draw the progress line on err (a terminal)
-    // Called once before the list is changed: the dated copy.
-    std::function<void()> beforeChange;
 };
 
 // The most of a page read for its title.
@@ -28,7 +24,7 @@ inline constexpr std::size_t kTitleReadBytes = 256 * 1024;
 // address reason" for the others, then a summary. Returns 0 when every
 // address alone got a title (with apply: and has it in the list now), 1 when
 // some did not (with apply: or their lines changed meanwhile and stay as
-// they were), kExitStopped (see care/check_command.h) when Ctrl-C stopped it
+// they were), kExitStopped (platform/process/exit_status.h) when Ctrl-C stopped it
 // before anything was written.
 int runTitles(const TitlesOptions& options, std::ostream& out, std::ostream& err);
 

@@ -1,4 +1,4 @@
-#include "cli/line_set.h"
+#include "edits/line_set.h"
 
 #include <cstring>
 #include <functional>

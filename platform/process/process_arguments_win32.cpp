@@ -1,4 +1,4 @@
-#include "platform/process/command_line.h"
+#include "platform/process/process_arguments.h"
 
 #include "platform/system/wide_text_win32.h"
 

@@ -4,6 +4,8 @@
 // kept; with --join the words of the others go into the first line.
 #pragma once
 
+#include "platform/process/exit_status.h"
+
 #include <functional>
 #include <ostream>
 
@@ -27,8 +29,9 @@ struct DupsOptions {
 // the first line's description: apply removes those. A later line that says
 // more needs a person: apply leaves it, join adds its description to the
 // first line and removes it. A line is removed only while it, and the line
-// that holds its words, still hold the bytes they were read with. Returns 0
-// when no group was found, 1 when some were (and, with apply, removed).
+// that holds its words, still hold the bytes they were read with. Returns
+// kExitDone when no group was found, kExitNothing when some were (and,
+// with apply, removed).
 int runDups(const DupsOptions& options, std::ostream& out);
 
 } // namespace limvar
