@@ -13,9 +13,11 @@
 #include "platform/system/end_signals.h"
 #include "platform/system/io_error.h"
 
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace limvar {
 namespace {
@@ -157,6 +159,12 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
             notes << "no interrupted check to go on with: checking every link\n";
     }
 
+    const UnixSeconds now = std::time(nullptr);
+    CheckMemory memory = CheckMemory::load(kCheckMemoryFileName, now);
+    if (memory.ignored() > 0)
+        notes << memory.ignored() << (memory.ignored() == 1 ? " record" : " records") << " of "
+              << kCheckMemoryFileName << " ignored (not what a check writes): forgotten\n";
+
     // Addresses that need no answer are reported as they are read, in
     // blocks; the web links wait for theirs, and are reported in file order.
     std::vector<WebLink> links;
@@ -181,6 +189,18 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
             links.push_back({index, std::string(line), std::move(web.url), false, {}});
         });
     }
+
+    {
+        std::unordered_set<std::string_view> inList;
+        for (const WebLink& link : links)
+            inList.insert(link.line);
+        memory.keepOnly(inList);
+    }
+    const std::size_t listed = links.size();
+    if (options.since)
+        std::erase_if(links, [&](const WebLink& link) {
+            return memory.okSince(link.line, now - *options.since);
+        });
 
     HttpOptions http;
     http.userAgent = userAgent();
@@ -215,6 +235,7 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
     };
     printReady();
     fetchShowingProgress(fetcher, progress, out, done, [&](std::uint64_t id, FetchOutcome outcome) {
+        memory.remember(links[id].line, outcome, now);
         links[id].outcome = std::move(outcome);
         links[id].done = true;
         printReady();
@@ -226,6 +247,7 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
             if (link.done)
                 answers.push_back({link.index, link.line, link.outcome});
         saveCheckState(kCheckStateFileName, answers);
+        memory.save(kCheckMemoryFileName);
         notes << "stopped after " << done << " of " << links.size()
               << " links; `limvar check --resume` goes on from there" << std::endl;
         return kExitStopped;
@@ -233,7 +255,11 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
     if (!out.flush())
         throw std::runtime_error("the report could not be written");
     removeCheckState(kCheckStateFileName);
+    memory.save(kCheckMemoryFileName);
     out << summary(options.format, counts);
+    if (options.since)
+        notes << listed - links.size() << " checked OK within " << durationText(*options.since)
+              << ", not asked\n";
     out.flush();
 
     if (options.listFolder)
