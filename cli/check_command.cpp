@@ -10,7 +10,17 @@
 namespace limvar {
 
 SubcommandRun setUpCheck(CLI::App& app) {
-    app.description(
+    // Built piece by piece: MinGW's GCC 12 takes a chained + of to_string
+    // for an overlapping memcpy (-Werror=restrict).
+    const FetchSettings defaults;
+    std::string atOnce = "At most ";
+    atOnce += std::to_string(defaults.maxRunning);
+    atOnce += " requests at once (fewer when the open files allowed are too few) and ";
+    atOnce += std::to_string(defaults.maxPerHost);
+    atOnce += " per host, ";
+    atOnce += std::to_string(defaults.hostPauseMs);
+    atOnce += " ms between the requests to one host; one more ";
+    std::string description =
         "Asks the server of every web address in Murvik.txt (http://, https://, and www. as "
         "the window opens it) and prints one line per link: the status, the file line number, "
         "the address and a detail, then a summary. OK; MOVED (301/308 all the way, with "
@@ -29,8 +39,9 @@ SubcommandRun setUpCheck(CLI::App& app) {
         "broke off, also within the headers, or a chunk of the answer is malformed); LOOP "
         "(more than 10 redirects); INVALID (an answer past its bounds: headers over 64 KiB, a "
         "redirect to an address that is not http or https, holds a control byte or is over 8 "
-        "KiB); OTHER (another status); SKIPPED (local paths, mailto:, ftp). At most 16 requests at "
-        "once and 2 per host; one more "
+        "KiB); OTHER (another status); SKIPPED (local paths, mailto:, ftp). ";
+    description += atOnce;
+    description +=
         "try after a timeout of an answer that began, a reset, a 5xx or a 429. A host "
         "(with its port) that never took a connection costs one wait: once one link timed out "
         "connecting, or was refused, its other links are TIMEOUT \"the host did not answer "
@@ -41,7 +52,8 @@ SubcommandRun setUpCheck(CLI::App& app) {
         "since 2026-11-03 (3 runs)\"; TIMEOUT, RESET, SERVER, REFUSED and a 429 are no "
         "verdict (the link is asked again by the next --since). Exit "
         "status 0 when every link asked is OK, 1 when some are not, 130 when Ctrl-C stopped "
-        "it.");
+        "it.";
+    app.description(description);
     auto options = std::make_shared<CheckOptions>();
     auto listFolder = std::make_shared<std::string>();
     auto timeout = std::make_shared<double>(30);

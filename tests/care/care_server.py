@@ -165,25 +165,31 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return first
 
     def site(self, name, path, head):
-        """The sites played by name (the Host header), whatever the path."""
+        """The sites played by name (the Host header), whatever the path: True
+        when name is one of them, its answer sent."""
         if name == "one-page.invalid":  # every address: the same page
             body = b"<html><head><title>Welcome</title></head><body>Our shop</body></html>"
-            return self.send(200, body, head=head)
+            self.send(200, body, head=head)
+            return True
         if name == "home-only.invalid":  # every address but the first page: sent there
             if path == "/":
-                return self.send(200, b"<title>Home</title>" + b"h" * 500, head=head)
-            return self.send(302, b"", [("Location", "/")], head)
+                self.send(200, b"<title>Home</title>" + b"h" * 500, head=head)
+                return True
+            self.send(302, b"", [("Location", "/")], head)
+            return True
         if name == "search.invalid":  # every address: a page of its own
             body = "<title>Search: %s</title>" % urllib.parse.unquote(path)
-            return self.send(200, body.encode(), head=head)
+            self.send(200, body.encode(), head=head)
+            return True
         if name == "one-title.invalid":  # one title, pages of their own sizes
             size = 4000 if path.startswith("/item") else 300
-            return self.send(200, b"<title>Shop</title>" + b"s" * size, head=head)
-        return None
+            self.send(200, b"<title>Shop</title>" + b"s" * size, head=head)
+            return True
+        return False
 
     def route(self, path, head):
         name = self.headers.get("Host", "").rsplit(":", 1)[0].lower()
-        if self.site(name, path.split("?")[0], head) is not None or name.endswith(".invalid"):
+        if self.site(name, path.split("?")[0], head):
             return
         parts = path.split("?")[0].strip("/").split("/")
         case = parts[0]
