@@ -47,17 +47,27 @@ gate = threading.Condition()
 gates = {}
 
 
+# Per server: when its last request of /slow/ ended, and the shortest time
+# from such an end to the next request's start, in ms (/stats/gap).
+last_end = {}
+least_gap = {}
+
+
 def enter(server):
     with lock:
         for key in ("all", server):
             active[key] = active.get(key, 0) + 1
             most[key] = max(most.get(key, 0), active[key])
+        if server in last_end:
+            gap = (time.monotonic() - last_end[server]) * 1000
+            least_gap[server] = min(least_gap.get(server, gap), gap)
 
 
 def leave(server):
     with lock:
         for key in ("all", server):
             active[key] -= 1
+        last_end[server] = time.monotonic()
 
 
 def through_gate(size):
@@ -143,6 +153,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             with lock:
                 if path == "/stats/asked":
                     text = "".join("%d %s\n" % (n, p) for p, n in sorted(slow_paths.items()))
+                elif path == "/stats/gap":
+                    text = "%d" % least_gap.get(key, -1)
                 else:
                     text = "%d %d %d" % (most.get(key, 0), most["all"], slow_asked[0])
                 if path == "/stats/reset":

@@ -242,6 +242,24 @@ INSTANTIATE_TEST_SUITE_P(Check, DeadHosts,
                                              "the host refused the connection (not asked again)"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A host is asked again only after a pause: the servers see no request of
+// a host's begin sooner after the end of another (its two at once, too).
+TEST_F(CheckLimits, APauseBetweenTheRequestsToOneHost) {
+    const std::string quiet = "127.0.0.11:8080";
+    std::string list;
+    for (int i = 0; i < 6; ++i)
+        list += at(quiet, "/slow/0?" + std::to_string(i)) + "\r\n";
+    writeBytes("Murvik.txt", list);
+    const limvar::CheckOptions o = testCheckOptions();
+    const Ran ran =
+        captured([&](std::ostream& out, std::ostream& err) { return runCheck(o, out, err); });
+    EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
+    EXPECT_EQ(slowPathsAsked(quiet).size(), 6u);
+    int gap = -1;
+    std::sscanf(serverPage(quiet, "/stats/gap").c_str(), "%d", &gap);
+    EXPECT_GE(gap, o.fetch.hostPauseMs);
+}
+
 // The default of requests at once, over twice as many hosts as it needs
 // (names under .invalid mapped onto the twenty servers): the gate lets each
 // round through once that many wait there.
