@@ -22,6 +22,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -114,9 +115,11 @@ void BM_Check_10000_Over50Hosts(benchmark::State& state) {
     state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
 }
 
-// The 3,000 hosts: 127.1.0.1 to 127.1.11.250, all served by one listener on
-// the namespace's loopback (its only interface, so the wildcard address
-// takes nothing else). Link i asks host i % 3,000 for /slow/MS?i.
+// The 3,000 hosts: 127.1.0.1 to 127.1.11.250, served by four processes of
+// the servers sharing one listener on the namespace's loopback (its only
+// interface, so the wildcard address takes nothing else): one Python
+// process cannot answer 128 at once in time. Link i asks host i % 3,000 for
+// /slow/MS?i.
 struct ListShape {
     std::vector<std::string> urls;
     double bound = 0; // seconds: the schedule's, at the default settings
@@ -158,7 +161,11 @@ ListShape listShape() {
 // The world's servers, the list in a fresh folder, and the first check's
 // time for the ratios of the others.
 struct ShapeWorld {
-    ShapeWorld() : servers(dir.path().string(), "127.0.0.60:8443", {"0.0.0.0:8080"}) {
+    ShapeWorld() {
+        for (int i = 0; i < 4; ++i)
+            servers.push_back(std::make_unique<LoopbackServers>(
+                dir.path().string(), "127.0.0." + std::to_string(60 + i) + ":8443",
+                std::vector<std::string>{"0.0.0.0:8080"}));
         std::string list;
         std::string page = "<html><body>\n";
         for (const std::string& url : shape.urls) {
@@ -172,7 +179,7 @@ struct ShapeWorld {
             std::filesystem::perm_options::add);
     }
     TempDir dir;
-    LoopbackServers servers;
+    std::vector<std::unique_ptr<LoopbackServers>> servers;
     ListShape shape = listShape();
 };
 

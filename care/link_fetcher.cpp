@@ -231,8 +231,8 @@ struct LinkFetcher::Impl {
             Host& host = *ready.front();
             ready.pop_front();
             host.inReadyList = false;
-            if (host.pending.empty() || host.running >= settings.maxPerHost)
-                continue;
+            if (host.resting || host.pending.empty() || host.running >= settings.maxPerHost)
+                continue; // markReady puts it back when it may be asked
             const std::size_t index = host.pending.front();
             host.pending.pop_front();
             if (const auto it = dead.find(urlOrigin(jobs[index].url)); it != dead.end()) {

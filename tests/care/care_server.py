@@ -374,11 +374,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = True
+    # As a web server's: a check asks up to 128 at once, and a backlog of
+    # 5 would drop connections for the client to try again a second later.
+    request_queue_size = 512
+
+
+class SharedServer(Server):
+    """The benchmarks' world of many hosts: one listener on every address of
+    the namespace's loopback (its only interface), which several processes
+    of the servers share, the kernel handing each connection to one."""
+
+    allow_reuse_port = True
 
 
 def serve(address, tls=None):
     host, port = address.rsplit(":", 1)
-    server = Server((host, int(port)), Handler)
+    server = (SharedServer if host == "0.0.0.0" else Server)((host, int(port)), Handler)
     if tls:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(*tls)
