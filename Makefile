@@ -18,6 +18,9 @@ TEST_PACKAGES = clang syncthing curl libgtest-dev libgmock-dev libbenchmark-dev 
            imagemagick clang-format libclang-rt-14-dev hyperfine desktop-file-utils appstream man-db \
            weston qt6ct at-spi2-core dbus-daemon python3-pyatspi \
            python3 openssl iproute2 util-linux chromium firefox-esr
+# What the benchmarks add (`make bench`): another link checker to time
+# `limvar check` against (bench/care_bench.cpp).
+BENCH_PACKAGES = linkchecker
 # What building the Debian package adds (`make deb`).
 DEB_PACKAGES = dpkg-dev file lintian
 
@@ -161,6 +164,7 @@ test-browsers: deps-test browser-lint
 	cd $(BUILD) && ctest --output-on-failure -R '^e2e_browser_'
 
 bench: deps-test
+	$(call install-missing,$(BENCH_PACKAGES))
 	cmake -S . -B build-bench -DLIMVAR_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS)
 	cd build-bench && for b in bench/bench_*; do \

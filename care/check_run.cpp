@@ -11,9 +11,11 @@
 #include "platform/files/file_access.h"
 #include "platform/system/io_error.h"
 
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace limvar {
 namespace {
@@ -152,6 +154,12 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
             notes << "no interrupted check to go on with: checking every link\n";
     }
 
+    const UnixSeconds now = std::time(nullptr);
+    CheckMemory memory = CheckMemory::load(kCheckMemoryFileName, now);
+    if (memory.ignored() > 0)
+        notes << memory.ignored() << (memory.ignored() == 1 ? " record" : " records") << " of "
+              << kCheckMemoryFileName << " ignored (not what a check writes): forgotten\n";
+
     // Addresses that need no answer are reported as they are read, in
     // blocks; the web links wait for theirs, and are reported in file order.
     std::vector<WebLink> links;
@@ -177,6 +185,18 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
         });
     }
 
+    {
+        std::unordered_set<std::string_view> inList;
+        for (const WebLink& link : links)
+            inList.insert(link.line);
+        memory.keepOnly(inList);
+    }
+    const std::size_t listed = links.size();
+    if (options.since)
+        std::erase_if(links, [&](const WebLink& link) {
+            return memory.okSince(link.line, now - *options.since);
+        });
+
     LinksToAsk toAsk;
     toAsk.answered.resize(links.size(), false);
     for (std::size_t i = 0; i < links.size(); ++i) {
@@ -191,6 +211,7 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
     const FetchRunEnd end = fetchInFileOrder(
         options, options.fetch, std::move(toAsk),
         [&](std::size_t i, FetchOutcome outcome) {
+            memory.remember(links[i].line, outcome, now);
             links[i].outcome = std::move(outcome);
             links[i].done = true;
         },
@@ -208,6 +229,7 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
             if (link.done)
                 answers.push_back({link.index, link.line, link.outcome});
         saveCheckState(kCheckStateFileName, answers);
+        memory.save(kCheckMemoryFileName);
         notes << "stopped after " << end.answered << " of " << links.size()
               << " links; `limvar check --resume` goes on from there" << std::endl;
         return kExitStopped;
@@ -215,7 +237,11 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
     if (!out.flush())
         throw std::runtime_error("the report could not be written");
     removeCheckState(kCheckStateFileName);
+    memory.save(kCheckMemoryFileName);
     out << summary(options.format, counts);
+    if (options.since)
+        notes << listed - links.size() << " checked OK within " << durationText(*options.since)
+              << ", not asked\n";
     out.flush();
 
     if (options.listFolder)

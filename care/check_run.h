@@ -4,6 +4,7 @@
 // their own, and replaces moved addresses by their final ones.
 #pragma once
 
+#include "care/check_memory.h"
 #include "care/check_report.h"
 #include "care/fetch_run.h"
 #include "platform/process/exit_status.h"
@@ -19,6 +20,7 @@ struct CheckOptions : FetchRunOptions {
     std::optional<std::string> listFolder;    // --list FOLDER
     bool applyMoved = false;                  // --apply-moved
     bool resume = false;                      // --resume
+    std::optional<UnixSeconds> since;         // --since: seconds
     ReportFormat format = ReportFormat::Text; // --format
 };
 

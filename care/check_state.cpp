@@ -16,7 +16,29 @@ namespace {
 
 constexpr std::string_view kHeader = "limvar check 1\n";
 
-std::string hex(std::string_view bytes) {
+// One field: no control byte (a tab or a line break would end it).
+std::string field(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (isControlByte(c))
+            c = ' ';
+    return out;
+}
+
+// The longest detail a check writes: a redirect's target, or a header's
+// value, with a few words.
+constexpr std::size_t kMaxDetailBytes = 64 * 1024 + 256;
+
+} // namespace
+
+std::optional<LinkStatus> statusNamed(std::string_view name) {
+    for (int s = 0; s < static_cast<int>(LinkStatus::Skipped); ++s)
+        if (statusName(static_cast<LinkStatus>(s)) == name)
+            return static_cast<LinkStatus>(s);
+    return std::nullopt;
+}
+
+std::string hexField(std::string_view bytes) {
     static const char* const digits = "0123456789abcdef";
     std::string out;
     for (unsigned char c : bytes) {
@@ -26,8 +48,7 @@ std::string hex(std::string_view bytes) {
     return out;
 }
 
-// The bytes of a hex field; nothing when it is not one.
-std::optional<std::string> unhex(std::string_view text) {
+std::optional<std::string> unhexField(std::string_view text) {
     auto value = [](char c) {
         if (c >= '0' && c <= '9')
             return c - '0';
@@ -48,20 +69,7 @@ std::optional<std::string> unhex(std::string_view text) {
     return out;
 }
 
-// One field: no control byte (a tab or a line break would end it).
-std::string field(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (isControlByte(c))
-            c = ' ';
-    return out;
-}
-
-// The longest detail a check writes: a redirect's target, or a header's
-// value, with a few words.
-constexpr std::size_t kMaxDetailBytes = 64 * 1024 + 256;
-
-std::optional<long long> number(std::string_view text) {
+std::optional<long long> numberField(std::string_view text) {
     long long n = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (error != std::errc() || end != text.data() + text.size() || n < 0)
@@ -69,13 +77,20 @@ std::optional<long long> number(std::string_view text) {
     return n;
 }
 
-// The status a check gives a web link, by its name.
-std::optional<LinkStatus> statusNamed(std::string_view name) {
-    for (int s = 0; s < static_cast<int>(LinkStatus::Skipped); ++s)
-        if (statusName(static_cast<LinkStatus>(s)) == name)
-            return static_cast<LinkStatus>(s);
-    return std::nullopt;
+std::vector<std::string_view> tabFields(std::string_view row) {
+    std::vector<std::string_view> fields;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t tab = row.find('\t', from);
+        fields.push_back(row.substr(from, tab - from));
+        if (tab == std::string_view::npos)
+            break;
+        from = tab + 1;
+    }
+    return fields;
 }
+
+namespace {
 
 // The chain's field: each hop as its status, ':' and its target in hex,
 // separated by spaces.
@@ -86,7 +101,7 @@ std::string hopsField(const std::vector<Hop>& chain) {
             text += ' ';
         text += std::to_string(hop.status);
         text += ':';
-        text += hex(hop.to);
+        text += hexField(hop.to);
     }
     return text;
 }
@@ -99,9 +114,9 @@ std::optional<std::vector<Hop>> hops(std::string_view text) {
         const std::string_view hop = text.substr(0, text.find(' '));
         text.remove_prefix(std::min(text.size(), hop.size() + 1));
         const std::size_t colon = hop.find(':');
-        const std::optional<long long> status = number(hop.substr(0, colon));
+        const std::optional<long long> status = numberField(hop.substr(0, colon));
         std::optional<std::string> to =
-            colon == std::string_view::npos ? std::nullopt : unhex(hop.substr(colon + 1));
+            colon == std::string_view::npos ? std::nullopt : unhexField(hop.substr(colon + 1));
         if (!status || *status > 999 || !to || !targetAddressProblem(*to).empty() ||
             chain.size() >= 64)
             return std::nullopt;
@@ -114,15 +129,7 @@ std::optional<std::vector<Hop>> hops(std::string_view text) {
 // final address passes the rules of a redirect's target, and no field holds
 // what a check never writes.
 std::optional<SavedAnswer> record(std::string_view row) {
-    std::vector<std::string_view> fields;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t tab = row.find('\t', from);
-        fields.push_back(row.substr(from, tab - from));
-        if (tab == std::string_view::npos)
-            break;
-        from = tab + 1;
-    }
+    const std::vector<std::string_view> fields = tabFields(row);
     // The chain of redirects came later: a record of an older check has
     // none.
     if (fields.size() != 6 && fields.size() != 7)
@@ -131,10 +138,10 @@ std::optional<SavedAnswer> record(std::string_view row) {
         fields.size() == 7 ? hops(fields[6]) : std::vector<Hop>();
     if (!chain)
         return std::nullopt;
-    const std::optional<long long> index = number(fields[0]);
+    const std::optional<long long> index = numberField(fields[0]);
     const std::optional<LinkStatus> status = statusNamed(fields[1]);
-    const std::optional<long long> httpStatus = number(fields[2]);
-    std::optional<std::string> line = unhex(fields[3]);
+    const std::optional<long long> httpStatus = numberField(fields[2]);
+    std::optional<std::string> line = unhexField(fields[3]);
     const std::string_view finalUrl = fields[4];
     const std::string_view detail = fields[5];
     if (!index || !status || !httpStatus || *httpStatus > 999 || !line ||
@@ -158,7 +165,7 @@ void saveCheckState(const std::string& name, const std::vector<SavedAnswer>& ans
     std::string text(kHeader);
     for (const SavedAnswer& a : answers) {
         text += std::to_string(a.index) + '\t' + std::string(statusName(a.outcome.status)) + '\t' +
-                std::to_string(a.outcome.httpStatus) + '\t' + hex(a.line) + '\t' +
+                std::to_string(a.outcome.httpStatus) + '\t' + hexField(a.line) + '\t' +
                 field(a.outcome.finalUrl) + '\t' + field(a.outcome.detail) + '\t' +
                 hopsField(a.outcome.chain) + '\n';
     }

@@ -5,7 +5,9 @@
 #include "care/link_fetcher.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace limvar {
@@ -34,5 +36,15 @@ void saveCheckState(const std::string& name, const std::vector<SavedAnswer>& ans
 CheckState loadCheckState(const std::string& name);
 
 void removeCheckState(const std::string& name);
+
+// The fields of a record, shared with the memory of past checks
+// (care/check_memory.h): bytes as lower-case hex digits and back (nothing
+// when the field is not that), a number of decimal digits (not negative),
+// the status of a web link by its name, a record's fields between its tabs.
+std::string hexField(std::string_view bytes);
+std::optional<std::string> unhexField(std::string_view text);
+std::optional<long long> numberField(std::string_view text);
+std::optional<LinkStatus> statusNamed(std::string_view name);
+std::vector<std::string_view> tabFields(std::string_view row);
 
 } // namespace limvar

@@ -67,9 +67,11 @@ std::size_t changeAfterDatedCopy(
 
 std::string politeLimitsText(const FetchSettings& settings) {
     std::string text = std::to_string(settings.maxRunning);
-    text += " requests at once and ";
+    text += " requests at once (fewer when the open files allowed are too few) and ";
     text += std::to_string(settings.maxPerHost);
-    text += " per host";
+    text += " per host, ";
+    text += std::to_string(settings.hostPauseMs);
+    text += " ms between the requests to one host";
     return text;
 }
 

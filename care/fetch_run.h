@@ -63,8 +63,9 @@ std::size_t changeAfterDatedCopy(
     const FetchRunOptions& options,
     const std::function<LineChange(std::string_view line, long long index)>& change);
 
-// The defaults in words, for the --help texts: "16 requests at once and 2
-// per host", and a time in whole seconds ("30").
+// The defaults in words, for the --help texts: "128 requests at once
+// (fewer when ...) and 2 per host, 100 ms between the requests to one
+// host", and a time in whole seconds ("30").
 std::string politeLimitsText(const FetchSettings& settings = {});
 std::string secondsText(int ms);
 

@@ -122,6 +122,15 @@ struct Host {
     std::deque<std::size_t> pending; // jobs, by index
     int running = 0;
     bool inReadyList = false;
+    bool resting = false; // in the pause after a request, until restUntil
+    Clock::time_point restUntil;
+};
+
+// A host in its pause after a request, until due.
+struct Resting {
+    Clock::time_point due;
+    Host* host;
+    bool operator>(const Resting& other) const { return due > other.due; }
 };
 
 // An origin (scheme, host, port) that did not take a connection at all:
@@ -146,6 +155,7 @@ struct LinkFetcher::Impl {
     std::unordered_map<std::string, Host> hosts;
     std::deque<Host*> ready; // hosts with a job waiting and room for it
     std::priority_queue<Delayed, std::vector<Delayed>, std::greater<>> delayed;
+    std::priority_queue<Resting, std::vector<Resting>, std::greater<>> resting;
     std::unordered_map<std::string, Probe> probes; // by origin
     std::unordered_map<std::string, DeadOrigin> dead;
     std::set<std::string> answeredOrigins; // a connection was made there
@@ -155,7 +165,8 @@ struct LinkFetcher::Impl {
     Impl(HttpClient& c, FetchSettings s) : client(c), settings(std::move(s)) {}
 
     void markReady(Host& host) {
-        if (!host.inReadyList && !host.pending.empty() && host.running < settings.maxPerHost) {
+        if (!host.inReadyList && !host.resting && !host.pending.empty() &&
+            host.running < settings.maxPerHost) {
             host.inReadyList = true;
             ready.push_back(&host);
         }
@@ -176,8 +187,41 @@ struct LinkFetcher::Impl {
         delayed.push({Clock::now() + std::chrono::milliseconds(ms), index});
     }
 
+    // The pause after a request to a host, before its next one.
+    void rest(Host& host) {
+        if (settings.hostPauseMs <= 0)
+            return markReady(host);
+        host.resting = true;
+        host.restUntil = Clock::now() + std::chrono::milliseconds(settings.hostPauseMs);
+        resting.push({host.restUntil, &host});
+    }
+
+    // What the next wait may last at most: until the first delayed job or
+    // resting host is due.
+    int waitBound(int ms) const {
+        auto until = [&](Clock::time_point due) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now());
+            ms = static_cast<int>(std::clamp<long long>(left.count(), 0, ms));
+        };
+        if (!delayed.empty())
+            until(delayed.top().due);
+        if (!resting.empty())
+            until(resting.top().due);
+        return ms;
+    }
+
     void dispatch(const OnDone& onDone) {
         const auto now = Clock::now();
+        while (!resting.empty() && resting.top().due <= now) {
+            Host& host = *resting.top().host;
+            const Clock::time_point due = resting.top().due;
+            resting.pop();
+            if (due < host.restUntil)
+                continue; // a later request began its pause again
+            host.resting = false;
+            markReady(host);
+        }
         while (!delayed.empty() && delayed.top().due <= now) {
             const std::size_t index = delayed.top().job;
             delayed.pop();
@@ -187,8 +231,8 @@ struct LinkFetcher::Impl {
             Host& host = *ready.front();
             ready.pop_front();
             host.inReadyList = false;
-            if (host.pending.empty() || host.running >= settings.maxPerHost)
-                continue;
+            if (host.resting || host.pending.empty() || host.running >= settings.maxPerHost)
+                continue; // markReady puts it back when it may be asked
             const std::size_t index = host.pending.front();
             host.pending.pop_front();
             if (const auto it = dead.find(urlOrigin(jobs[index].url)); it != dead.end()) {
@@ -294,7 +338,7 @@ struct LinkFetcher::Impl {
         Host& host = hosts[job.host];
         --host.running;
         --running;
-        markReady(host);
+        rest(host);
 
         FetchOutcome out;
         out.finalUrl = job.url;
@@ -426,12 +470,7 @@ void LinkFetcher::run(const OnDone& onDone, const std::function<bool()>& stop) {
         if (stop && stop())
             return;
         d.dispatch(onDone);
-        int waitMs = 100;
-        if (!d.delayed.empty()) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                d.delayed.top().due - Clock::now());
-            waitMs = static_cast<int>(std::clamp<long long>(left.count(), 0, waitMs));
-        }
+        const int waitMs = d.waitBound(100);
         if (d.running == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
             continue;

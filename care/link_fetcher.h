@@ -1,7 +1,7 @@
 // Asking the servers of many links at once, as politely as a person would:
-// a few requests at once and fewer per host (FetchSettings below holds the
-// figures, and every text that names them reads them from there), every
-// redirect a new request
+// a few requests at once, fewer per host and a pause between one host's
+// requests (FetchSettings below holds the figures, and every text that
+// names them reads them from there), every redirect a new request
 // checked by us (at most 10), one more try after a timeout, a reset, a 5xx
 // or a 429 (after the Retry-After the server asked for, up to a bound).
 // A host (its scheme and port) that never took a connection, timing out
@@ -31,8 +31,13 @@ struct FetchSettings {
     std::string stopAfter;
     int connectTimeoutMs = 10000;
     int totalTimeoutMs = 30000;
-    int maxRunning = 16;
+    // Requests at once: the only statement of the default (the help of
+    // `check` and `titles` shows it). Many hosts answer slowly, and each
+    // host sees at most maxPerHost of them; the HTTP client keeps under the
+    // process's bound on open files.
+    int maxRunning = 128;
     int maxPerHost = 2;
+    int hostPauseMs = 100; // between the end of one request to a host and the next
     int maxRedirects = 10;
     int maxRetryAfterSeconds = 30; // a longer Retry-After is cut to this
     int retryPauseMs = 1000;       // before asking again after a timeout, reset or 5xx

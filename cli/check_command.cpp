@@ -37,7 +37,11 @@ SubcommandRun setUpCheck(CLI::App& app) {
         "(with its port) that never took a connection costs one wait: once one link timed out "
         "connecting, or was refused, its other links are TIMEOUT \"the host did not answer "
         "(not asked again)\" or REFUSED \"the host refused the connection (not asked "
-        "again)\" at once. Nothing is changed unless asked. Exit "
+        "again)\" at once. Nothing in the list is changed unless asked. "
+        "Each run's verdicts are kept in Murvik.history beside the list, one record a line "
+        "still in it: a verdict not OK that an earlier run gave too says since when, \"GONE "
+        "since 2026-11-03 (3 runs)\"; TIMEOUT, RESET, SERVER, REFUSED and a 429 are no "
+        "verdict (the link is asked again by the next --since). Exit "
         "status 0 when every link asked is OK, 1 when some are not, 130 when Ctrl-C stopped "
         "it.";
     app.description(description);
@@ -57,6 +61,19 @@ SubcommandRun setUpCheck(CLI::App& app) {
                  "that a check does not write, such as an address that is not http or https, "
                  "holds a control byte or is over 8 KiB, is ignored and counted, and its link "
                  "asked again)");
+    auto since = std::make_shared<std::string>();
+    app.add_option(
+           "--since", *since,
+           "ask only the links not checked OK within this time (12h, 7d, 30d: hours or "
+           "days), by Murvik.history, the memory of past checks beside the list; the others "
+           "are counted after the summary and left out of the report")
+        ->type_name("DURATION")
+        ->check(CLI::Validator(
+            [](const std::string& value) {
+                return sinceSeconds(value) ? std::string()
+                                           : value + " is not a time such as 12h, 7d or 30d";
+            },
+            "", "DURATION"));
     auto format = std::make_shared<std::string>("text");
     app.add_option(
            "--format", *format,
@@ -71,6 +88,8 @@ SubcommandRun setUpCheck(CLI::App& app) {
     return [=](Console& console) {
         CheckOptions o = *options;
         o.format = *reportFormatNamed(*format);
+        if (!since->empty())
+            o.since = sinceSeconds(*since);
         if (!listFolder->empty())
             o.listFolder = *listFolder;
         takeFetchArguments(*fetch, o, console);

@@ -72,6 +72,21 @@ TEST_F(Cli, ADirectoryAsTheListIsTheWindowsErrorAndStatus2) {
     }
 }
 
+// A --since that is no time is refused before the list is read, so before
+// any request; the list holds a line that would be asked.
+TEST_F(Cli, CheckSinceTakesHoursOrDaysOnly) {
+    writeBytes("Murvik.txt", "http://nowhere.invalid/\r\n");
+    for (const char* value : {"7", "7x", "0d", "1.5d", "-3h"}) {
+        const CliRun run = runCli({"check", "--since", value});
+        EXPECT_EQ(run.status, 2) << value;
+        EXPECT_EQ(run.out, "") << value;
+        EXPECT_NE(run.err.find(std::string(value) + " is not a time such as 12h, 7d or 30d"),
+                  std::string::npos)
+            << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists("Murvik.history"));
+}
+
 TEST_F(Cli, ALockHeldByAWriterIsError32) {
     writeBytes("Murvik.txt", kList);
     {

@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <sys/resource.h>
 
 namespace limvar {
 namespace {
@@ -240,9 +241,21 @@ struct HttpClient::Impl {
     }
 };
 
+// The requests at once that the process's bound on open files leaves room
+// for: a connection and the resolver's pair of a request each, and 64 for
+// the rest of the program.
+static int requestsTheOpenFilesAllow(int wanted) {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
+        return wanted;
+    const rlim_t room = files.rlim_cur > 64 ? (files.rlim_cur - 64) / 3 : 1;
+    return static_cast<int>(std::clamp<rlim_t>(room, 1, static_cast<rlim_t>(wanted)));
+}
+
 HttpClient::HttpClient(HttpOptions options) : impl_(std::make_unique<Impl>()) {
     initialiseCurlOnce();
     impl_->options = std::move(options);
+    impl_->options.maxRunning = requestsTheOpenFilesAllow(std::max(1, impl_->options.maxRunning));
     impl_->multi = curl_multi_init();
     if (!impl_->multi)
         throw std::runtime_error("libcurl could not be initialised");

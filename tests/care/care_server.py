@@ -47,17 +47,27 @@ gate = threading.Condition()
 gates = {}
 
 
+# Per server: when its last request of /slow/ ended, and the shortest time
+# from such an end to the next request's start, in ms (/stats/gap).
+last_end = {}
+least_gap = {}
+
+
 def enter(server):
     with lock:
         for key in ("all", server):
             active[key] = active.get(key, 0) + 1
             most[key] = max(most.get(key, 0), active[key])
+        if server in last_end:
+            gap = (time.monotonic() - last_end[server]) * 1000
+            least_gap[server] = min(least_gap.get(server, gap), gap)
 
 
 def leave(server):
     with lock:
         for key in ("all", server):
             active[key] -= 1
+        last_end[server] = time.monotonic()
 
 
 def through_gate(size):
@@ -143,6 +153,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             with lock:
                 if path == "/stats/asked":
                     text = "".join("%d %s\n" % (n, p) for p, n in sorted(slow_paths.items()))
+                elif path == "/stats/gap":
+                    text = "%d" % least_gap.get(key, -1)
                 else:
                     text = "%d %d %d" % (most.get(key, 0), most["all"], slow_asked[0])
                 if path == "/stats/reset":
@@ -165,25 +177,31 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return first
 
     def site(self, name, path, head):
-        """The sites played by name (the Host header), whatever the path."""
+        """The sites played by name (the Host header), whatever the path: True
+        when name is one of them, its answer sent."""
         if name == "one-page.invalid":  # every address: the same page
             body = b"<html><head><title>Welcome</title></head><body>Our shop</body></html>"
-            return self.send(200, body, head=head)
+            self.send(200, body, head=head)
+            return True
         if name == "home-only.invalid":  # every address but the first page: sent there
             if path == "/":
-                return self.send(200, b"<title>Home</title>" + b"h" * 500, head=head)
-            return self.send(302, b"", [("Location", "/")], head)
+                self.send(200, b"<title>Home</title>" + b"h" * 500, head=head)
+                return True
+            self.send(302, b"", [("Location", "/")], head)
+            return True
         if name == "search.invalid":  # every address: a page of its own
             body = "<title>Search: %s</title>" % urllib.parse.unquote(path)
-            return self.send(200, body.encode(), head=head)
+            self.send(200, body.encode(), head=head)
+            return True
         if name == "one-title.invalid":  # one title, pages of their own sizes
             size = 4000 if path.startswith("/item") else 300
-            return self.send(200, b"<title>Shop</title>" + b"s" * size, head=head)
-        return None
+            self.send(200, b"<title>Shop</title>" + b"s" * size, head=head)
+            return True
+        return False
 
     def route(self, path, head):
         name = self.headers.get("Host", "").rsplit(":", 1)[0].lower()
-        if self.site(name, path.split("?")[0], head) is not None or name.endswith(".invalid"):
+        if self.site(name, path.split("?")[0], head):
             return
         parts = path.split("?")[0].strip("/").split("/")
         case = parts[0]
@@ -356,11 +374,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = True
+    # As a web server's: a check asks up to 128 at once, and a backlog of
+    # 5 would drop connections for the client to try again a second later.
+    request_queue_size = 512
+
+
+class SharedServer(Server):
+    """The benchmarks' world of many hosts: one listener on every address of
+    the namespace's loopback (its only interface), which several processes
+    of the servers share, the kernel handing each connection to one."""
+
+    allow_reuse_port = True
 
 
 def serve(address, tls=None):
     host, port = address.rsplit(":", 1)
-    server = Server((host, int(port)), Handler)
+    server = (SharedServer if host == "0.0.0.0" else Server)((host, int(port)), Handler)
     if tls:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(*tls)

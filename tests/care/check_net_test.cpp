@@ -242,19 +242,46 @@ INSTANTIATE_TEST_SUITE_P(Check, DeadHosts,
                                              "the host refused the connection (not asked again)"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CheckLimits, AtMostSixteenAtOnce) {
+// A host is asked again only after a pause: the servers see no request of
+// a host's begin sooner after the end of another (its two at once, too).
+TEST_F(CheckLimits, APauseBetweenTheRequestsToOneHost) {
+    const std::string quiet = "127.0.0.11:8080";
     std::string list;
-    for (int round = 0; round < 4; ++round)
-        for (int i = 10; i < 30; ++i)
-            list +=
-                at("127.0.0." + std::to_string(i) + ":8080", "/gate/16?" + std::to_string(round)) +
-                "\r\n";
+    for (int i = 0; i < 6; ++i)
+        list += at(quiet, "/slow/0?" + std::to_string(i)) + "\r\n";
     writeBytes("Murvik.txt", list);
-    const Ran ran = captured([](std::ostream& out, std::ostream& err) {
-        return runCheck(testCheckOptions(), out, err);
-    });
+    const limvar::CheckOptions o = testCheckOptions();
+    const Ran ran =
+        captured([&](std::ostream& out, std::ostream& err) { return runCheck(o, out, err); });
     EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
-    EXPECT_EQ(serverStats("127.0.0.10:8080")[1], 16);
+    EXPECT_EQ(slowPathsAsked(quiet).size(), 6u);
+    int gap = -1;
+    std::sscanf(serverPage(quiet, "/stats/gap").c_str(), "%d", &gap);
+    EXPECT_GE(gap, o.fetch.hostPauseMs);
+}
+
+// The default of requests at once, over twice as many hosts as it needs
+// (names under .invalid mapped onto the twenty servers): the gate lets each
+// round through once that many wait there.
+TEST_F(CheckLimits, AtMostTheDefaultRequestsAtOnce) {
+    limvar::CheckOptions o = testCheckOptions();
+    const int atOnce = o.fetch.maxRunning;
+    o.fetch.totalTimeoutMs = 60000; // each request waits at the gate for the others
+    std::string list;
+    for (int round = 0; round < 2; ++round)
+        for (int h = 0; h < atOnce; ++h) {
+            const std::string name = "gate" + std::to_string(h) + ".invalid";
+            if (round == 0)
+                o.resolve.push_back(name + ":8080:127.0.0." + std::to_string(10 + h % 20));
+            list += at(name + ":8080",
+                       "/gate/" + std::to_string(atOnce) + "?" + std::to_string(round)) +
+                    "\r\n";
+        }
+    writeBytes("Murvik.txt", list);
+    const Ran ran =
+        captured([&](std::ostream& out, std::ostream& err) { return runCheck(o, out, err); });
+    EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
+    EXPECT_EQ(serverStats("127.0.0.10:8080")[1], atOnce);
 }
 
 } // namespace

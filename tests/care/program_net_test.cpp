@@ -1,12 +1,15 @@
 // The built program's `limvar check` in a process of its own, against real
 // servers on loopback in the test's own network namespace: Ctrl-C and
-// --resume, --list, --apply-moved on disk, exit statuses.
+// --resume, the memory of past runs and --since, --list, --apply-moved on
+// disk, exit statuses.
+#include "care/check_memory.h"
 #include "care/check_state.h"
 #include "tests/care/care_net_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -219,6 +222,14 @@ TEST_F(ProgramCheck, CtrlCStopsCleanlyAndResumeGoesOn) {
     const int askedBefore = slowAsked();
     EXPECT_LE(askedBefore, 48);
     EXPECT_EQ(readBytes("Murvik.txt"), list);
+    // The memory holds what the stopped run had, and only that.
+    const limvar::UnixSeconds now = std::time(nullptr);
+    for (const limvar::SavedAnswer& a : answered)
+        EXPECT_TRUE(limvar::CheckMemory::load("Murvik.history", now).okSince(a.line, now - 3600))
+            << a.line;
+    const std::string remembered = readBytes("Murvik.history");
+    EXPECT_EQ(std::count(remembered.begin(), remembered.end(), '\n'),
+              static_cast<long>(answered.size()) + 1);
 
     serverPage(kHost, "/stats/release");
     Program second({"check", "--resume", "--timeout", "5"});
@@ -248,6 +259,73 @@ TEST_F(ProgramCheck, CtrlCStopsCleanlyAndResumeGoesOn) {
     EXPECT_EQ(static_cast<int>(answeredPaths.size()),
               static_cast<int>(std::count(state.begin(), state.end(), '\n') - 1));
     EXPECT_FALSE(std::filesystem::exists("Murvik.check"));
+    // Every link once in the memory: the answers the resumed run took from
+    // the stopped one are not counted again.
+    const limvar::CheckMemory memory = limvar::CheckMemory::load("Murvik.history", now + 60);
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line);) {
+        line.pop_back(); // CR
+        const limvar::Remembered* r = memory.find(line);
+        ASSERT_NE(r, nullptr) << line;
+        EXPECT_EQ(r->runs, 1) << line;
+    }
+}
+
+// Three runs over the same servers, the list edited between the first two:
+// --since asks only what was not OK lately, or was edited, or got a
+// transient answer; a verdict that goes on says since when.
+TEST_F(ProgramCheck, SinceAsksOnlyTheLinksNotCheckedOkLately) {
+    const std::string ok = "http://" + host(0) + "/slow/0?ok хорошая";
+    const std::string gone = "http://" + kHost + "/status/404 нет";
+    const std::string busy = "http://" + kHost + "/status/503 занята";
+    const std::string edited = "http://" + host(1) + "/slow/0?edited";
+    writeBytes("Murvik.txt",
+               ok + "\r\n" + gone + "\r\n" + busy + "\r\n" + edited + " старое\r\nC:\\local\r\n");
+    const std::string day = limvar::dayText(std::time(nullptr));
+    Program first({"check"});
+    EXPECT_EQ(first.finish(), 1) << first.output();
+    EXPECT_EQ(first.output().find("since"), std::string::npos) << first.output();
+    writeBytes("Murvik.txt",
+               ok + "\r\n" + gone + "\r\n" + busy + "\r\n" + edited + " новое\r\nC:\\local\r\n");
+
+    Program second({"check", "--since", "7d"});
+    EXPECT_EQ(second.finish(), 1) << second.output();
+    auto rows = reportRows(second.output());
+    EXPECT_EQ(rows.count(1), 0u) << second.output();
+    EXPECT_EQ(rows[2].status, "GONE");
+    EXPECT_EQ(rows[2].detail, "404, GONE since " + day + " (2 runs)") << second.output();
+    EXPECT_EQ(rows[3].status, "SERVER");
+    EXPECT_EQ(rows[3].detail, "503") << "a transient answer is no verdict";
+    EXPECT_EQ(rows[4].status, "OK");
+    EXPECT_EQ(rows[5].status, "SKIPPED");
+    EXPECT_NE(second.output().find("\n1 checked OK within 7 days, not asked\n"), std::string::npos)
+        << second.output();
+
+    Program third({"check", "--since", "12h"});
+    EXPECT_EQ(third.finish(), 1) << third.output();
+    rows = reportRows(third.output());
+    EXPECT_EQ(rows.count(1) + rows.count(4), 0u) << third.output();
+    EXPECT_EQ(rows[2].detail, "404, GONE since " + day + " (3 runs)") << third.output();
+    EXPECT_EQ(rows[3].status, "SERVER");
+    EXPECT_NE(third.output().find("\n2 checked OK within 12 hours, not asked\n"), std::string::npos)
+        << third.output();
+    const std::map<std::string, int> asked = slowPathsAsked(kHost);
+    EXPECT_EQ(asked.at("/slow/0?ok"), 1);
+    EXPECT_EQ(asked.at("/slow/0?edited"), 2);
+}
+
+// A memory that is not what a check writes is never replaced with less:
+// the check stops before its first request.
+TEST_F(ProgramCheck, AForeignMemoryStopsTheCheckBeforeItsFirstRequest) {
+    const std::string list = "http://" + kHost + "/slow/0?first\r\n";
+    writeBytes("Murvik.txt", list);
+    writeBytes("Murvik.history", "my own notes\r\n");
+    Program program({"check"});
+    EXPECT_EQ(program.finish(), 2) << program.output();
+    EXPECT_EQ(program.output(), "");
+    EXPECT_EQ(slowAsked(), 0);
+    EXPECT_EQ(readBytes("Murvik.history"), "my own notes\r\n");
+    EXPECT_EQ(readBytes("Murvik.txt"), list);
 }
 
 TEST_F(ProgramCheck, ApplyMovedReplacesOnlyTheMovedAddresses) {
