@@ -19,14 +19,8 @@ using namespace limvar;
 namespace {
 
 Read readSource(const std::string& path) {
-    Read read;
-    try {
-        readBookmarkSource(
-            path, [&](const Bookmark& b) { read.rows.push_back(rowOf(b)); }, read.counts);
-    } catch (const FormatError& e) {
-        read.error = e.what();
-    }
-    return read;
+    return readAll(
+        [&](const auto& found, auto& counts) { readBookmarkSource(path, found, counts); });
 }
 
 struct SourceCase {

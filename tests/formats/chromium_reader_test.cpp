@@ -49,16 +49,6 @@ TEST(ChromiumFile, KeepsTheOrderOfTheChildren) {
     EXPECT_EQ(read.counts.skipped, 2u);
 }
 
-struct HostileCase {
-    const char* name;
-    std::string data;
-    const char* error; // the start of the error
-};
-
-void PrintTo(const HostileCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 std::string nested(std::size_t depth) {
     std::string data = R"({"roots": {"bookmark_bar": )";
     for (std::size_t i = 0; i < depth; ++i)
@@ -69,7 +59,7 @@ std::string nested(std::size_t depth) {
     return data + "}}";
 }
 
-class ChromiumHostile : public testing::TestWithParam<HostileCase> {};
+class ChromiumHostile : public testing::TestWithParam<Refused> {};
 
 TEST_P(ChromiumHostile, AreRefusedSayingWhy) {
     const Read read = readChromium(GetParam().data);
@@ -80,16 +70,16 @@ TEST_P(ChromiumHostile, AreRefusedSayingWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Files, ChromiumHostile,
     testing::Values(
-        HostileCase{"cut_short", fixtureBytes("formats/cut_Bookmarks.json"),
-                    "not a bookmark file of a Chromium browser: parse error at line 10"},
-        HostileCase{"no_roots", fixtureBytes("formats/no_roots.json"),
-                    "not a bookmark file of a Chromium browser: it has no \"roots\""},
-        HostileCase{"nul_byte",
-                    std::string("{\"roots\": {\"bookmark_bar\": {\"name\": \"a\0b\"}}}", 41),
-                    "not a bookmark file of a Chromium browser: parse error"},
-        HostileCase{"nested_far_too_deep", nested(1000), "folders nested more than 256 deep"},
-        HostileCase{"a_million_brackets", std::string(1000000, '['),
-                    "folders nested more than 256 deep"}),
+        Refused{"cut_short", fixtureBytes("formats/cut_Bookmarks.json"),
+                "not a bookmark file of a Chromium browser: parse error at line 10"},
+        Refused{"no_roots", fixtureBytes("formats/no_roots.json"),
+                "not a bookmark file of a Chromium browser: it has no \"roots\""},
+        Refused{"nul_byte",
+                std::string("{\"roots\": {\"bookmark_bar\": {\"name\": \"a\0b\"}}}", 41),
+                "not a bookmark file of a Chromium browser: parse error"},
+        Refused{"nested_far_too_deep", nested(1000), "folders nested more than 256 deep"},
+        Refused{"a_million_brackets", std::string(1000000, '['),
+                "folders nested more than 256 deep"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChromiumLimits, AFolderTreeAtTheDepthLimitIsRead) {

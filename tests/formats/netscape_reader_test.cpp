@@ -94,16 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Files that are no bookmark file a reader takes: the error says what and
 // on which line, and nothing of the file is taken.
-struct HostileCase {
-    const char* name;
-    std::string data;
-    const char* error;
-};
-
-void PrintTo(const HostileCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 const std::string kHead = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
 
 std::string nested(std::size_t depth) {
@@ -116,7 +106,7 @@ std::string nested(std::size_t depth) {
     return data;
 }
 
-class NetscapeHostile : public testing::TestWithParam<HostileCase> {};
+class NetscapeHostile : public testing::TestWithParam<Refused> {};
 
 TEST_P(NetscapeHostile, AreRefusedSayingWhy) {
     const Read read = readNetscape(GetParam().data);
@@ -125,33 +115,33 @@ TEST_P(NetscapeHostile, AreRefusedSayingWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, NetscapeHostile,
-    testing::Values(
-        HostileCase{"cut_in_a_tag", fixtureBytes("formats/cut_in_a_tag.html"),
-                    "line 5: a tag is never closed"},
-        HostileCase{"cut_in_a_quote", fixtureBytes("formats/cut_in_a_quote.html"),
-                    "line 4: a quoted attribute is never closed"},
-        HostileCase{"cut_in_a_comment", fixtureBytes("formats/cut_in_a_comment.html"),
-                    "line 4: a comment is never closed"},
-        HostileCase{"nul_byte", fixtureBytes("formats/nul.html"),
-                    "line 4: a NUL byte: this is no bookmark file"},
-        HostileCase{"claims_koi8_r", fixtureBytes("formats/claims_koi8r.html"),
-                    "the file's charset koi8-r is not read (UTF-8 and windows-1251 are)"},
-        HostileCase{"claims_utf8_holds_windows_1251",
-                    fixtureBytes("formats/claims_utf8_holds_1251.html"),
-                    "line 5: a byte that is no UTF-8 (the file's charset is UTF-8)"},
-        HostileCase{"nested_257_deep", nested(257), "line 515: folders nested more than 256 deep"},
-        HostileCase{"address_over_a_megabyte",
-                    kHead + "<DT><A HREF=\"https://a.example/" + std::string(kMaxFieldBytes, 'a') +
-                        "\">A</A>\n",
-                    "line 3: more than 1 MiB in one address, title or description"},
-        HostileCase{"title_over_a_megabyte",
-                    kHead + "<DT><A HREF=\"https://a.example/\">" +
-                        std::string(kMaxFieldBytes + 1, 't') + "</A>\n",
-                    "line 3: more than 1 MiB in one address, title or description"},
-        HostileCase{"description_over_a_megabyte",
-                    kHead + "<DT><A HREF=\"https://a.example/\">A</A>\n<DD>" +
-                        std::string(kMaxFieldBytes + 1, 'd') + "\n",
-                    "line 1: more than 1 MiB in one address, title or description"}),
+    testing::Values(Refused{"cut_in_a_tag", fixtureBytes("formats/cut_in_a_tag.html"),
+                            "line 5: a tag is never closed"},
+                    Refused{"cut_in_a_quote", fixtureBytes("formats/cut_in_a_quote.html"),
+                            "line 4: a quoted attribute is never closed"},
+                    Refused{"cut_in_a_comment", fixtureBytes("formats/cut_in_a_comment.html"),
+                            "line 4: a comment is never closed"},
+                    Refused{"nul_byte", fixtureBytes("formats/nul.html"),
+                            "line 4: a NUL byte: this is no bookmark file"},
+                    Refused{"claims_koi8_r", fixtureBytes("formats/claims_koi8r.html"),
+                            "the file's charset koi8-r is not read (UTF-8 and windows-1251 are)"},
+                    Refused{"claims_utf8_holds_windows_1251",
+                            fixtureBytes("formats/claims_utf8_holds_1251.html"),
+                            "line 5: a byte that is no UTF-8 (the file's charset is UTF-8)"},
+                    Refused{"nested_257_deep", nested(257),
+                            "line 515: folders nested more than 256 deep"},
+                    Refused{"address_over_a_megabyte",
+                            kHead + "<DT><A HREF=\"https://a.example/" +
+                                std::string(kMaxFieldBytes, 'a') + "\">A</A>\n",
+                            "line 3: more than 1 MiB in one address, title or description"},
+                    Refused{"title_over_a_megabyte",
+                            kHead + "<DT><A HREF=\"https://a.example/\">" +
+                                std::string(kMaxFieldBytes + 1, 't') + "</A>\n",
+                            "line 3: more than 1 MiB in one address, title or description"},
+                    Refused{"description_over_a_megabyte",
+                            kHead + "<DT><A HREF=\"https://a.example/\">A</A>\n<DD>" +
+                                std::string(kMaxFieldBytes + 1, 'd') + "\n",
+                            "line 1: more than 1 MiB in one address, title or description"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The limits are the most a reader takes, not less.

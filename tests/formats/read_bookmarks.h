@@ -40,17 +40,33 @@ struct Read {
     std::string error; // the FormatError's text; empty when none came
 };
 
+// What read(found, counts) hands on before it ends, and the FormatError it
+// ends with.
+template <class ReadAll> Read readAll(ReadAll&& read) {
+    Read got;
+    try {
+        read([&](const limvar::Bookmark& b) { got.rows.push_back(rowOf(b)); }, got.counts);
+    } catch (const limvar::FormatError& e) {
+        got.error = e.what();
+    }
+    return got;
+}
+
 using Reader = std::function<void(
     std::string_view, const std::function<void(const limvar::Bookmark&)>&, limvar::ReadCounts&)>;
 
-// What reader makes of data: the rows handed on before any error, and the error.
+// What reader makes of data.
 inline Read readWith(const Reader& reader, std::string_view data) {
-    Read read;
-    try {
-        reader(
-            data, [&](const limvar::Bookmark& b) { read.rows.push_back(rowOf(b)); }, read.counts);
-    } catch (const limvar::FormatError& e) {
-        read.error = e.what();
-    }
-    return read;
+    return readAll([&](const auto& found, auto& counts) { reader(data, found, counts); });
+}
+
+// A file a reader refuses, and the error (or its start) it says.
+struct Refused {
+    const char* name;
+    std::string data;
+    const char* error;
+};
+
+inline void PrintTo(const Refused& r, std::ostream* os) {
+    *os << r.name;
 }

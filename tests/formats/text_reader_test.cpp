@@ -65,17 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {"https://1.example/ | one |  | ", "https://2.example/ | two |  | "}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct HostileCase {
-    const char* name;
-    std::string data;
-    const char* error;
-};
-
-void PrintTo(const HostileCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class TextHostile : public testing::TestWithParam<HostileCase> {};
+class TextHostile : public testing::TestWithParam<Refused> {};
 
 TEST_P(TextHostile, AreRefusedSayingWhy) {
     const Read read = readText(GetParam().data);
@@ -84,14 +74,13 @@ TEST_P(TextHostile, AreRefusedSayingWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, TextHostile,
-    testing::Values(HostileCase{"nul_byte", fixtureBytes("formats/text_nul.txt"),
-                                "a NUL byte: this is no text file"},
-                    HostileCase{"windows_1251_line", fixtureBytes("formats/text_1251_line.md"),
-                                "line 3: a byte that is no UTF-8"},
-                    HostileCase{"line_over_a_megabyte",
-                                "ok https://a.example/\n" + std::string(kMaxFieldBytes + 1, 'x') +
-                                    "\n",
-                                "line 2: longer than 1 MiB"}),
+    testing::Values(Refused{"nul_byte", fixtureBytes("formats/text_nul.txt"),
+                            "a NUL byte: this is no text file"},
+                    Refused{"windows_1251_line", fixtureBytes("formats/text_1251_line.md"),
+                            "line 3: a byte that is no UTF-8"},
+                    Refused{"line_over_a_megabyte",
+                            "ok https://a.example/\n" + std::string(kMaxFieldBytes + 1, 'x') + "\n",
+                            "line 2: longer than 1 MiB"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -52,14 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 Read readFolder(const std::string& folder) {
-    Read read;
-    try {
-        readUrlFolder(
-            folder, [&](const Bookmark& b) { read.rows.push_back(rowOf(b)); }, read.counts);
-    } catch (const FormatError& e) {
-        read.error = e.what();
-    }
-    return read;
+    return readAll([&](const auto& found, auto& counts) { readUrlFolder(folder, found, counts); });
 }
 
 std::string shortcut(const std::string& address) {
