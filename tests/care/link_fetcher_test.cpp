@@ -273,7 +273,7 @@ struct Retry {
     const char* name;
     std::string path;
     LinkStatus status;
-    const char* detail;  // a part of the outcome's detail
+    const char* detail;  // words the outcome's detail holds
     int retryAfterBound; // seconds; 0: the default
     int waitSeconds;     // the server's Retry-After; 0: the fetcher's own pause
 };

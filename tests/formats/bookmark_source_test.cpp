@@ -1,4 +1,4 @@
-// An import's source told apart by what it holds (formats/bookmark_source),
+// An import's source known by what it holds (formats/bookmark_source),
 // read from real files as `limvar import` reads them (formats/source_file):
 // each kind, the errors naming the file, the files never read.
 #include "formats/bookmark_source.h"
