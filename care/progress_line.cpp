@@ -1,14 +1,19 @@
 #include "care/progress_line.h"
 
+#include "platform/process/command_line.h"
 #include "platform/system/end_signals.h"
 
 #include <cstdio>
 
 namespace limvar {
 
-ProgressLine::ProgressLine(std::ostream& stream, bool terminal, std::size_t total)
-    : stream_(stream), total_(total), enabled_(terminal), start_(std::chrono::steady_clock::now()),
-      last_(start_) {}
+ProgressLine::ProgressLine(std::ostream& stream, bool terminal, std::size_t total,
+                           std::size_t columns)
+    : stream_(stream), total_(total), enabled_(terminal),
+      columns_(!terminal ? 0
+               : columns ? columns
+                         : errorTerminalColumns()),
+      start_(std::chrono::steady_clock::now()), last_(start_) {}
 
 ProgressLine::~ProgressLine() {
     clear();
@@ -37,7 +42,8 @@ void ProgressLine::update(std::size_t done) {
     const double elapsed = std::chrono::duration<double>(now - start_).count();
     // Spaces rather than an escape sequence cover the longer line before:
     // every console knows them.
-    const std::string line = text(done, total_, elapsed);
+    // Short of the last column, where some terminals wrap at once.
+    const std::string line = text(done, total_, elapsed).substr(0, columns_ - 1);
     stream_ << '\r' << line << std::string(width_ > line.size() ? width_ - line.size() : 0, ' ')
             << std::flush;
     width_ = line.size();

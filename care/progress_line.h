@@ -1,5 +1,7 @@
 // The one line a long command keeps redrawing on a terminal: done/total,
-// the rate and the time left. Nothing at all when the stream is no terminal.
+// the rate and the time left, cut to one row of the terminal (a line that
+// wrapped would be redrawn and cleared in its last row only). Nothing at all
+// when the stream is no terminal.
 #pragma once
 
 #include "care/link_fetcher.h"
@@ -12,8 +14,9 @@ namespace limvar {
 
 class ProgressLine {
 public:
-    // Draws on stream only when terminal says it is one.
-    ProgressLine(std::ostream& stream, bool terminal, std::size_t total);
+    // Draws on stream only when terminal says it is one, a terminal of that
+    // many columns (0: as wide as the terminal of standard error).
+    ProgressLine(std::ostream& stream, bool terminal, std::size_t total, std::size_t columns = 0);
     ~ProgressLine();
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
@@ -29,6 +32,7 @@ private:
     std::ostream& stream_;
     std::size_t total_;
     bool enabled_;
+    std::size_t columns_;
     bool drawn_ = false;
     std::size_t width_ = 0; // of the line drawn
     std::chrono::steady_clock::time_point start_, last_;

@@ -2,6 +2,7 @@
 // output goes to a terminal.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,9 @@ bool outputIsTerminal();
 // True when standard error is a terminal: where a progress line may be
 // drawn.
 bool errorIsTerminal();
+
+// The width of the terminal of standard error in columns; 80 when it tells
+// none.
+std::size_t errorTerminalColumns();
 
 } // namespace limvar

@@ -1,6 +1,7 @@
 #include "platform/process/process_arguments.h"
 
 #include <algorithm>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace limvar {
@@ -25,6 +26,13 @@ bool outputIsTerminal() {
 
 bool errorIsTerminal() {
     return ::isatty(STDERR_FILENO) == 1;
+}
+
+std::size_t errorTerminalColumns() {
+    winsize size{};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
+        return 80;
+    return size.ws_col;
 }
 
 } // namespace limvar

@@ -272,7 +272,7 @@ struct HttpClient::Impl {
             out.failure = failure;
             out.detail = wordsOf(failure, options.maxHeaderBytes) + why;
             out.status = 0;
-            out.connected = slot.connected;
+            out.connected = slot.connected || slot.watch.connected;
             return out;
         };
         auto failedWith = [&](DWORD error) {

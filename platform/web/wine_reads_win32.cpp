@@ -30,6 +30,7 @@ int WSAAPI watchedRecv(SOCKET s, char* buffer, int length, int flags) {
     ReadWatch* watch = current;
     if (!watch)
         return systemRecv(s, buffer, length, flags);
+    watch->connected = true;
     // The read waits a step at a time, by a receive timeout on the socket:
     // under Wine a wait for readiness first (select) takes a reset's error
     // away from the read that follows.

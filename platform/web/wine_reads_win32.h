@@ -29,6 +29,9 @@ struct ReadWatch {
     // takes that for their end.
     bool closedInHeaders = false;
     HttpFailure cut = HttpFailure::None; // why a read was made to fail
+    // A read was asked of a connection, so one was made (Wine tells no
+    // connection to the status callback).
+    bool connected = false;
 };
 
 // True in a process under Wine.
