@@ -1,6 +1,6 @@
 #include "care/progress_line.h"
 
-#include "platform/process/command_line.h"
+#include "platform/process/process_arguments.h"
 #include "platform/system/end_signals.h"
 
 #include <cstdio>
