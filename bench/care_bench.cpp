@@ -8,7 +8,7 @@
 // and the peak memory of the command (and of the filter) in its own process.
 #include "bench/fresh_process.h"
 #include "tests/care/loopback_servers.h"
-#include "tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
 

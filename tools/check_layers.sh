@@ -49,7 +49,7 @@ room_of() {
 }
 
 # The files that drive or measure the Qt face.
-qt_side='^(qt/|bench/|tests/(gui_[a-z_]+|qt_[a-z_]+)\.(cpp|h)$)'
+qt_side='^(qt/|bench/|tests/qt/)'
 status=0
 
 while IFS= read -r file; do

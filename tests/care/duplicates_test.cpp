@@ -3,7 +3,7 @@
 #include "care/duplicates.h"
 #include "care/dups_command.h"
 #include "links/filter_scan.h"
-#include "tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
