@@ -4,6 +4,7 @@
 #include "cli/console.h"
 #include "links/list_file.h"
 #include "platform/system/clock.h"
+#include "tests/support/case_name.h"
 #include "tests/support/held_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -87,6 +88,7 @@ TEST_F(Cli, ALockHeldByAWriterIsError32) {
 }
 
 struct FindCase {
+    const char* name;
     std::string text;
     std::string out;
     int status;
@@ -103,14 +105,16 @@ TEST_P(Find, FindsWhatTheWindowsFilterFinds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Find,
-    ::testing::Values(FindCase{"ПРИМЕР", "https://example.org Пример\n", 0},
-                      FindCase{"яНДЕКС", "http://ya.ru Яндекс\n", 0},
-                      FindCase{"ORG", "https://example.org Пример\nftp://x.org\n", 0},
-                      // "*" matches only a "*", a space only a space.
-                      FindCase{"Мои*ф", "C:\\Мои*файлы\\a.txt локальный файл\n", 0},
-                      FindCase{"Мои ф", "", 1},
-                      // Outside the code page: in no line.
-                      FindCase{"Пример😀", "", 1}, FindCase{"zzz", "", 1}));
+    ::testing::Values(
+        FindCase{"CyrillicCapitalsFindSmallLetters", "ПРИМЕР", "https://example.org Пример\n", 0},
+        FindCase{"MixedCaseCyrillic", "яНДЕКС", "http://ya.ru Яндекс\n", 0},
+        FindCase{"LatinCapitalsInAddresses", "ORG", "https://example.org Пример\nftp://x.org\n", 0},
+        // "*" matches only a "*", a space only a space.
+        FindCase{"StarMatchesAStar", "Мои*ф", "C:\\Мои*файлы\\a.txt локальный файл\n", 0},
+        FindCase{"SpaceMatchesNoStar", "Мои ф", "", 1},
+        // Outside the code page: in no line.
+        FindCase{"OutsideTheCodePage", "Пример😀", "", 1}, FindCase{"NoMatch", "zzz", "", 1}),
+    CaseByName{});
 
 TEST_F(Cli, FindStopsAfter50001MatchesAndSaysSo) {
     std::string many;

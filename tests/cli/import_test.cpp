@@ -2,6 +2,7 @@
 // list after, hostile sources that change nothing, the round trip.
 #include "cli_test.h"
 #include "links/codepage.h"
+#include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 
 #include <fstream>
@@ -99,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "https://example.com/page See . It is good.",
                     "www.example.org/path Plain , and ().",
                     "https://wiki.example/Foo_(bar) Plain , and ()."},
-                   "Imported 4 new lines"}));
+                   "Imported 4 new lines"}),
+    [](const auto& info) { return caseName(info.param.fixture); });
 
 TEST(ImportFavorites, AFolderOfUrlFilesIsWalkedInNameOrder) {
     TempDir dir;
@@ -214,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "\x01\"}}}",
                     "huge_string.json: not a bookmark file of a Chromium browser: parse error at "
                     "line 1, column 10000035: syntax error while parsing value - invalid string: "
-                    "control character U+0001 (SOH) must be escaped to \\u0001.\n"}));
+                    "control character U+0001 (SOH) must be escaped to \\u0001.\n"}),
+    CaseByName{});
 
 // A bookmark file of many lines, one bookmark each from the third, with
 // bytes put in at the end of some lines (by number, from 1).
@@ -252,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"nul_far_other_charset.html",
                     "<META CONTENT=\"text/html; charset=koi8-r\">" +
                         bookmarkLines(5000, {{4999, std::string(1, '\0')}}),
-                    "line 4999: a NUL byte"}));
+                    "line 4999: a NUL byte"}),
+    CaseByName{});
 
 TEST(ImportLarge, ManyBookmarksBecomeTheirLinesInOrder) {
     TempDir dir;

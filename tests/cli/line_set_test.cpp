@@ -68,7 +68,14 @@ TEST_P(LineSetBatches, AddTheFirstOfEachLineInOrder) {
     EXPECT_EQ(set.size(), 300u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, LineSetBatches, ::testing::Values(1, 5, 16, 17, 1000));
+INSTANTIATE_TEST_SUITE_P(Sizes, LineSetBatches, ::testing::Values(1, 5, 16, 17, 1000),
+                         [](const auto& info) {
+                             if (info.param == 1)
+                                 return std::string("OneLineABatch");
+                             std::string name = std::to_string(info.param);
+                             name += "LinesABatch";
+                             return name;
+                         });
 
 TEST(LineSet, MarksTheLinesItHoldsAtTheirPlaces) {
     const std::vector<std::string> lines = {"a", "b", "c", "d"};

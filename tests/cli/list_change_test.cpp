@@ -5,6 +5,7 @@
 #include "platform/files/file_access.h"
 #include "platform/system/clock.h"
 #include "platform/system/io_error.h"
+#include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 
 #include <algorithm>
@@ -106,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 struct AppendCase {
+    const char* name;
     std::string before;
     std::vector<std::string> lines;
     std::string after;
@@ -127,13 +129,16 @@ TEST_P(AppendLines, GoAfterTheReadableContentInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, AppendLines,
-    ::testing::Values(AppendCase{"", {"a", "b"}, "a\r\nb\r\n"},
-                      AppendCase{"x\r\n", {"a", "", "b"}, "x\r\na\r\n\r\nb\r\n"},
-                      AppendCase{"x", {"a"}, "x\r\na\r\n"}, AppendCase{"x\r\n", {}, "x\r\n"},
-                      AppendCase{"x\r", {"\na"}, "x\r\n\na\r\n"},
-                      AppendCase{"x\r\n\x1Atail", {"a"}, "x\r\na\r\n"}));
+    ::testing::Values(AppendCase{"IntoAnEmptyFile", "", {"a", "b"}, "a\r\nb\r\n"},
+                      AppendCase{"AnEmptyLineKept", "x\r\n", {"a", "", "b"}, "x\r\na\r\n\r\nb\r\n"},
+                      AppendCase{"AfterAnUnendedLine", "x", {"a"}, "x\r\na\r\n"},
+                      AppendCase{"NothingAdded", "x\r\n", {}, "x\r\n"},
+                      AppendCase{"AnLfAfterABareCr", "x\r", {"\na"}, "x\r\n\na\r\n"},
+                      AppendCase{"ACtrlZNearTheEndGoes", "x\r\n\x1Atail", {"a"}, "x\r\na\r\n"}),
+    CaseByName{});
 
 struct ChangeCase {
+    const char* name;
     std::string before;
     // Per line: "" keeps it, "-" removes it, anything else replaces it.
     std::vector<std::string> changes;
@@ -163,21 +168,24 @@ TEST_P(ChangeLines, KeepEveryOtherByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ChangeLines,
-    ::testing::Values(ChangeCase{"a\r\nb\r\nc\r\n", {"", "-"}, "a\r\nc\r\n"},
-                      ChangeCase{"a\r\nb\r\nc\r\n", {"", "B"}, "a\r\nB\r\nc\r\n"},
-                      // Each line keeps its own line end, the last one none.
-                      ChangeCase{"a\rb\nx\r\nc", {"A", "", "C"}, "A\rb\nx\r\nC"},
-                      ChangeCase{"a\r\nb", {"", "-"}, "a\r\n"},
-                      // A line that begins with LF after a bare CR keeps its LF.
-                      ChangeCase{"a\rb\r\n\nc\r\n", {"", "-"}, "a\r\n\nc\r\n"},
-                      ChangeCase{"a\rb\r\n", {"", "\nB"}, "a\r\n\nB\r\n"},
-                      // What follows a Ctrl-Z stays.
-                      ChangeCase{"a\r\nb\x1A"
-                                 "c\r\n",
-                                 {"-", "-"},
-                                 "\x1A"
-                                 "c\r\n"},
-                      ChangeCase{"a\r\nb\r\n", {"", ""}, "a\r\nb\r\n"}));
+    ::testing::Values(
+        ChangeCase{"RemoveALine", "a\r\nb\r\nc\r\n", {"", "-"}, "a\r\nc\r\n"},
+        ChangeCase{"ReplaceALine", "a\r\nb\r\nc\r\n", {"", "B"}, "a\r\nB\r\nc\r\n"},
+        // Each line keeps its own line end, the last one none.
+        ChangeCase{"EachLineKeepsItsLineEnd", "a\rb\nx\r\nc", {"A", "", "C"}, "A\rb\nx\r\nC"},
+        ChangeCase{"RemoveTheUnendedLastLine", "a\r\nb", {"", "-"}, "a\r\n"},
+        // A line that begins with LF after a bare CR keeps its LF.
+        ChangeCase{"AnLfAfterABareCrStays", "a\rb\r\n\nc\r\n", {"", "-"}, "a\r\n\nc\r\n"},
+        ChangeCase{"AReplacementBeginningWithLf", "a\rb\r\n", {"", "\nB"}, "a\r\n\nB\r\n"},
+        // What follows a Ctrl-Z stays.
+        ChangeCase{"WhatFollowsACtrlZStays",
+                   "a\r\nb\x1A"
+                   "c\r\n",
+                   {"-", "-"},
+                   "\x1A"
+                   "c\r\n"},
+        ChangeCase{"NothingChanged", "a\r\nb\r\n", {"", ""}, "a\r\nb\r\n"}),
+    CaseByName{});
 
 // Many lines as one text in pieces, with the file read or not.
 struct TextCase {
@@ -225,7 +233,12 @@ INSTANTIATE_TEST_SUITE_P(
                      2},
             TextCase{"IntoAMissingFile", "", {"a\r\n"}, "a\r\n", 1},
             TextCase{"NothingIsNothing", "x\r\n", {"", ""}, "x\r\n", 0}),
-        ::testing::Bool()));
+        ::testing::Bool()),
+    [](const auto& info) {
+        std::string name = caseName(std::get<0>(info.param).name);
+        name += std::get<1>(info.param) ? "_FileRead" : "_FileNotRead";
+        return name;
+    });
 
 TEST_F(ListChange, TheAppendFindsTheStampTheListHadWhenRead) {
     writeBytes("Murvik.txt", "a\r\n");
@@ -337,7 +350,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {reversedLines(acrossBlocks()) + "new\r\n"},
                     acrossBlocks() + "new\r\n",
                     1,
-                    lineCount(acrossBlocks())}));
+                    lineCount(acrossBlocks())}),
+    CaseByName{});
 
 // A stream that, the first time it is written to, runs a change: the dated
 // copy's message stands between the first look at the list and the append.
@@ -393,7 +407,8 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, ChangedMeanwhile,
     ::testing::Values(MeanwhileCase{"ALineAdded", "a\r\nb\r\n", "a\r\nb\r\nc\r\n", 1},
                       MeanwhileCase{"EmptiedOut", "", "a\r\nb\r\nc\r\n", 3},
-                      MeanwhileCase{"ALineTaken", "xy\r\n", "xy\r\na\r\nb\r\nc\r\n", 3}));
+                      MeanwhileCase{"ALineTaken", "xy\r\n", "xy\r\na\r\nb\r\nc\r\n", 3}),
+    CaseByName{});
 
 TEST_F(ListChange, ChangingAMissingListIsFileNotFound) {
     try {

@@ -1,5 +1,6 @@
 // The window's own options: which argument asks for what.
 #include "cli/start_options.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -8,6 +9,7 @@
 using limvar::StartAction;
 
 struct OptionsCase {
+    const char* name;
     std::vector<std::string> args;
     StartAction action;
     bool dataFolder;
@@ -27,27 +29,34 @@ TEST_P(StartOptionsTest, OnlyWholeArgumentsAreOptions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, StartOptionsTest,
-    ::testing::Values(OptionsCase{{}, StartAction::Window, false},
-                      OptionsCase{{"/1"}, StartAction::Window, false},
-                      OptionsCase{{"--help"}, StartAction::Help, false},
-                      OptionsCase{{"-h"}, StartAction::Help, false},
-                      OptionsCase{{"/1", "--help"}, StartAction::Help, false},
-                      OptionsCase{{"--version"}, StartAction::Version, false},
-                      OptionsCase{{"--version", "--help"}, StartAction::Version, false},
-                      OptionsCase{{"--help", "--version"}, StartAction::Help, false},
-                      // A "/1" inside an argument keeps the argument the window's.
-                      OptionsCase{{"--help/1"}, StartAction::Window, false},
-                      OptionsCase{{"--version/1"}, StartAction::Window, false},
-                      OptionsCase{{"--data-folder"}, StartAction::Window, true},
-                      OptionsCase{{"--data-folder", "/1"}, StartAction::Window, true},
-                      OptionsCase{{"--data-folder/1"}, StartAction::Window, false},
-                      // Words that are no option stay the window's, as ever.
-                      OptionsCase{{"foo", "-", "1"}, StartAction::Window, false},
-                      // Any other option is a mistake, the first one named.
-                      OptionsCase{{"--foo"}, StartAction::UnknownOption, false, "--foo"},
-                      OptionsCase{{"--HELP"}, StartAction::UnknownOption, false, "--HELP"},
-                      OptionsCase{{"/1", "-x", "--bar"}, StartAction::UnknownOption, false, "-x"},
-                      OptionsCase{{"--foo", "--help"}, StartAction::Help, false}));
+    ::testing::Values(
+        OptionsCase{"NoArguments", {}, StartAction::Window, false},
+        OptionsCase{"SlashOne", {"/1"}, StartAction::Window, false},
+        OptionsCase{"Help", {"--help"}, StartAction::Help, false},
+        OptionsCase{"ShortHelp", {"-h"}, StartAction::Help, false},
+        OptionsCase{"HelpAfterSlashOne", {"/1", "--help"}, StartAction::Help, false},
+        OptionsCase{"Version", {"--version"}, StartAction::Version, false},
+        OptionsCase{"VersionBeforeHelp", {"--version", "--help"}, StartAction::Version, false},
+        OptionsCase{"HelpBeforeVersion", {"--help", "--version"}, StartAction::Help, false},
+        // A "/1" inside an argument keeps the argument the window's.
+        OptionsCase{"HelpWithSlashOneInside", {"--help/1"}, StartAction::Window, false},
+        OptionsCase{"VersionWithSlashOneInside", {"--version/1"}, StartAction::Window, false},
+        OptionsCase{"DataFolder", {"--data-folder"}, StartAction::Window, true},
+        OptionsCase{"DataFolderAndSlashOne", {"--data-folder", "/1"}, StartAction::Window, true},
+        OptionsCase{
+            "DataFolderWithSlashOneInside", {"--data-folder/1"}, StartAction::Window, false},
+        // Words that are no option stay the window's, as ever.
+        OptionsCase{"WordsThatAreNoOption", {"foo", "-", "1"}, StartAction::Window, false},
+        // Any other option is a mistake, the first one named.
+        OptionsCase{"UnknownOption", {"--foo"}, StartAction::UnknownOption, false, "--foo"},
+        OptionsCase{"HelpInCapitals", {"--HELP"}, StartAction::UnknownOption, false, "--HELP"},
+        OptionsCase{"FirstUnknownOptionNamed",
+                    {"/1", "-x", "--bar"},
+                    StartAction::UnknownOption,
+                    false,
+                    "-x"},
+        OptionsCase{"HelpAfterAnUnknownOption", {"--foo", "--help"}, StartAction::Help, false}),
+    CaseByName{});
 
 TEST(StartOptionsText, HelpNamesEveryOptionAndCommandAndVersionTheNumber) {
     const std::string help = limvar::helpText();

@@ -124,8 +124,14 @@ TEST_P(AddUnstorable, TextTheCodePageCannotHoldIsRefused) {
     EXPECT_TRUE(errors().empty());
 }
 
+// The cases' names, in the order of the values below.
+const char* const kUnstorableNames[] = {"Chinese", "Emoji", "LatinWithAcute", "Greek"};
+
 INSTANTIATE_TEST_SUITE_P(Texts, AddUnstorable,
-                         ::testing::Values("中文", "http://a.ru 😀", "café", "Ωmega"));
+                         ::testing::Values("中文", "http://a.ru 😀", "café", "Ωmega"),
+                         [](const auto& info) {
+                             return std::string(kUnstorableNames[info.index]);
+                         });
 
 TEST_F(EditTest, EveryStorableByteSurvivesTheBoxAndTheFile) {
     writeBytes("Murvik.txt", "");

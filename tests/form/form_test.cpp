@@ -65,12 +65,18 @@ TEST_P(StartSwitch, SlashOneAnywhereInTheArgumentsSuppressesLoading) {
     }
 }
 
+// The cases' names, in the order of the values below.
+const char* const kSwitchNames[] = {
+    "NoArguments",         "SlashOne", "SlashTen", "SlashOneAndMore", "SlashOneInsideWord",
+    "SlashOneAfterASpace", "SlashTwo", "DashOne",  "SlashSpaceOne"};
+
 INSTANTIATE_TEST_SUITE_P(Arguments, StartSwitch,
                          ::testing::Values(SwitchCase{"", true}, SwitchCase{"/1", false},
                                            SwitchCase{"/10", false}, SwitchCase{"/1x", false},
                                            SwitchCase{"a/1b", false}, SwitchCase{"x /1", false},
                                            SwitchCase{"/2", true}, SwitchCase{"-1", true},
-                                           SwitchCase{"/ 1", true}));
+                                           SwitchCase{"/ 1", true}),
+                         [](const auto& info) { return std::string(kSwitchNames[info.index]); });
 
 TEST(ErrorBoxText, AddsAFullStopAfterCharactersAboveTheFullStop) {
     struct {

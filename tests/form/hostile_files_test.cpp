@@ -183,9 +183,13 @@ TEST_P(PastedText, WithALineBreakOrCtrlZIsNotAdded) {
     EXPECT_TRUE(errors().empty());
 }
 
+// The cases' names, in the order of the values below.
+const char* const kPastedNames[] = {"CrLfBetweenTwoLinks", "BareCr", "CtrlZ", "OnlyACr"};
+
 INSTANTIATE_TEST_SUITE_P(Texts, PastedText,
                          ::testing::Values("http://x.ru X\r\nhttp://y.ru Y", "http://x.ru\rY",
-                                           "http://x.ru \x1A", "\r"));
+                                           "http://x.ru \x1A", "\r"),
+                         [](const auto& info) { return std::string(kPastedNames[info.index]); });
 
 TEST_F(HostileTest, APastedLfIsKeptInTheLine) {
     writeBytes("Murvik.txt", "a A\r\n");

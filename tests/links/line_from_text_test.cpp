@@ -2,6 +2,7 @@
 // was counted as changed, also where an address has no host at all.
 #include "links/codepage.h"
 #include "links/line_from_text.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -60,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Longer than the room made for it at first, in blocks of thousands.
         TextCase{"LongerThanItsText", "http://x/" + repeated("ü", 3000), repeated("ж½", 3000),
                  "http://x/" + repeated("%C3%BC", 3000) + " " + repeated("ж1/2", 3000), 3000, 3000,
-                 0}));
+                 0}),
+    CaseByName{});
 
 TEST(AppendLineFromText, AddsAfterWhatTheTextHoldsAndCountsOn) {
     std::string text = "old\r\n";

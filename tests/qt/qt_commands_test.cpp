@@ -127,6 +127,11 @@ TEST_P(StatusMessage, FitsTheStatusLine) {
         << GetParam();
 }
 
+// The cases' names, in the order of the values below.
+const char* const kMessageNames[] = {"CannotStore", "NoBackup",     "NothingSelected",
+                                     "FileChanged", "TooManyFound", "NotAllShown",
+                                     "CopyFailed",  "CopySaved"};
+
 INSTANTIATE_TEST_SUITE_P(Messages, StatusMessage,
                          ::testing::Values("Эти символы нельзя сохранить в файле!",
                                            "Нет копии Murvik.bak, запись не удалена!",
@@ -134,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Messages, StatusMessage,
                                            "Файл изменён, нажмите «Показать Все»",
                                            "Найдено слишком много!", "Показано не всё!",
                                            "Не удалось сохранить в 31235959.txt",
-                                           "Сохранено в 31235959.txt"));
+                                           "Сохранено в 31235959.txt"),
+                         [](const auto& info) { return std::string(kMessageNames[info.index]); });
 
 class MenuMouse : public GuiTest {
 protected:

@@ -5,6 +5,7 @@
 #include "qt/fitted_font.h"
 #include "qt/qt_translations.h"
 #include "tests/qt/gui_fixture.h"
+#include "tests/support/case_name.h"
 #include "tests/support/own_addresses.h"
 
 #include <QAccessible>
@@ -166,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Адрес, который открыть, добавить или скопировать. Звёздочка означает пробел."},
         NameCase{"Button7", "Открыть ссылку", "Открыть Ссылку"},
         NameCase{"Button1", "Вставить", "Вставить содержимое буфера"},
-        NameCase{"Label3", "Мой IP", "Показать адрес этого компьютера: щелчок или Ctrl+I"}));
+        NameCase{"Label3", "Мой IP", "Показать адрес этого компьютера: щелчок или Ctrl+I"}),
+    [](const auto& info) { return caseName(info.param.control); });
 
 TEST_F(Readable, CtrlIDoesWhatAClickOnMyIpDoes) {
     startForm();

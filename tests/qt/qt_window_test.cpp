@@ -240,4 +240,5 @@ TEST_P(FarRow, IsScrolledIntoView) {
     EXPECT_TRUE(box->viewport()->rect().intersects(row)) << row.y();
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, FarRow, ::testing::Values("SetItemIndex", "EndKey"));
+INSTANTIATE_TEST_SUITE_P(Ways, FarRow, ::testing::Values("SetItemIndex", "EndKey"),
+                         [](const auto& info) { return std::string(info.param); });
