@@ -35,7 +35,7 @@ RUN_DIR ?= $(HOME)/limvar
 WINDOWS_PACKAGES = cmake make ccache libcli11-dev nlohmann-json3-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
                    googletest zip librsvg2-bin icoutils fonts-wine msitools wixl liblnk-utils
 WINDOWS_BUILD ?= build-win
-# The Wine prefix of the end-to-end test, beside the tree: tests/wine_ctest.sh
+# The Wine prefix of the end-to-end test, beside the tree: tests/support/wine_ctest.sh
 # hands the tree to an unprivileged user, and Wine runs only in a prefix
 # of the user who runs it.
 WINE_E2E_PREFIX = $(CURDIR)/$(WINDOWS_BUILD)-e2e-prefix
@@ -103,7 +103,7 @@ windows-zip: windows
 windows-msi: windows
 	cmake --build $(WINDOWS_FACE_BUILD) -j $(JOBS) --target limvar_msi
 
-# The installer under Wine in a prefix of its own (tests/msi_wine.sh):
+# The installer under Wine in a prefix of its own (tests/win32/msi_wine.sh):
 # installed from an older installer, read back, upgraded, removed, replaced
 # by another build of itself.
 test-windows-msi: windows-msi
@@ -135,14 +135,14 @@ deb: deps-deb
 
 # The core, the form and the Win32 face with their tests cross-built for
 # 64-bit Windows, the tests run under Wine with no display
-# (tests/wine_ctest.sh), then the program itself under Wine in an X server
+# (tests/support/wine_ctest.sh), then the program itself under Wine in an X server
 # (e2e_win32, in a Wine prefix of its own; run once more when it fails, as
 # Wine's first start in a prefix it is still making may create no window).
 test-windows: deps-windows
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DLIMVAR_FACE=win32 -DLIMVAR_BENCH=OFF -DLIMVAR_TESTS=ON
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
-	tests/wine_ctest.sh $(WINDOWS_BUILD) $(JOBS)
+	tests/support/wine_ctest.sh $(WINDOWS_BUILD) $(JOBS)
 	cd $(WINDOWS_BUILD) && WINEPREFIX=$(WINE_E2E_PREFIX) ctest --output-on-failure --repeat until-pass:2 -R '^e2e_win32$$'
 
 # The browser extension (browser/): $(BUILD)/browser/limvar-*.xpi for Firefox and
@@ -171,7 +171,7 @@ bench: deps-test
 	  if [ -f "$$b" ] && [ -x "$$b" ]; then QT_QPA_PLATFORM=offscreen "$$b" || exit 1; fi; \
 	done
 
-check-asan: export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+check-asan: export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0
 check-asan: export ASAN_OPTIONS = detect_leaks=1:abort_on_error=0
 check-asan: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 check-asan:

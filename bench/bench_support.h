@@ -4,9 +4,9 @@
 
 #include "qt/error_dialog.h"
 #include "qt/main_window.h"
-#include "tests/counted_beeps.h"
-#include "tests/design_names.h"
-#include "tests/temp_dir.h"
+#include "tests/support/counted_beeps.h"
+#include "tests/support/design_names.h"
+#include "tests/support/temp_dir.h"
 
 #include <memory>
 #include <string>

@@ -6,7 +6,7 @@
 // list beside `limvar find` of the address. The counter "ratio" is the
 // host's time over the command's.
 #include "bench/fresh_process.h"
-#include "tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include "bench/fresh_process.h"
 #include "care/link_fetcher.h"
 #include "tests/care/loopback_servers.h"
-#include "tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // written once and synced (`dd conv=fsync`). The counter "ratio" is the
 // command's time over that. "peak_MiB" is the command's own peak memory.
 #include "bench/fresh_process.h"
-#include "tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -4,7 +4,7 @@
 #include "form/link_commands.h"
 #include "links/list_file.h"
 #include "qt/qt_text.h"
-#include "tests/list_lines.h"
+#include "tests/support/list_lines.h"
 
 #include <QListWidget>
 #include <benchmark/benchmark.h>

@@ -20,8 +20,8 @@
 #include "qt/list_box.h"
 #include "qt/main_window.h"
 #include "qt/qt_text.h"
-#include "tests/design_names.h"
-#include "tests/list_lines.h"
+#include "tests/support/design_names.h"
+#include "tests/support/list_lines.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

@@ -23,7 +23,7 @@ awk 'BEGIN { for (i = 0; i < 50001; i++)
   printf "https://example.org/news/%d \xcd\xee\xe2\xee\xf1\xf2\xe8 \xe4\xed\xff %d\r\n", i, i }' \
   > "$work/full/Murvik.txt"
 
-source "$here/../tests/wine_in_xvfb.sh"
+source "$here/../tests/support/wine_in_xvfb.sh"
 start_wine_in_xvfb "$program"
 exe=$(winepath -w "$program" | tr -d '\r')
 

@@ -1,42 +1,60 @@
 #!/usr/bin/env bash
-# The arrows between the rooms point down only:
-#   qt/ (the Qt face), win32/ (the Win32 face) -> form/ -> launch/ -> links/ -> platform/
-#                        care/ (link care) -> links/ -> platform/
-#                        form/ -> net/ -> platform/
-#   qt/, win32/ -> cli/ (the command line) -> care/, edits/, formats/, launch/, links/, net/, platform/
-#                  edits/ (the list's edits for a command) -> formats/, links/, platform/
-#                                             formats/ (other programs' files) -> links/, platform/
-# The command line stands over the core beside the form, never over it.
-# Fails, naming each file and line, when a file includes a header of a room
-# it may not see, or when a file outside the Qt face (qt/, its tests and
-# benchmarks) includes a Qt header.
+# The arrows between the rooms point down only, as cmake/rooms.txt draws
+# them (the table CMake links the rooms' libraries by, too):
+#   qt/, win32/ (the faces) -> form/ -> launch/ -> links/ -> platform/
+#                                    -> net/ ------------> platform/
+#   qt/, win32/ -> cli/ (the command line) -> care/ -> links/, platform/web/ -> platform/
+#                                          -> formats/ -> links/, platform/
+# A room may use what the rooms it uses may. Fails, naming each file and
+# line, when a file includes a header of a room it may not see, or when a
+# file outside the Qt face (qt/, its tests and benchmarks) includes Qt.
+#
+# Given the build's rooms_linked.txt (what each room's library links, as
+# CMake wrote it), fails too where the libraries link other rooms than the
+# table lets them.
 set -u
 cd "$(dirname "$0")/.."
+linked=${1:-}
 
-# The rooms each room may include from, besides its own.
-allowed() {
-    case $1 in
-    platform) echo "" ;;
-    links) echo "platform" ;;
-    net) echo "platform" ;;
-    launch) echo "links platform" ;;
-    care) echo "links platform" ;;
-    form) echo "launch links net platform" ;;
-    formats) echo "links platform" ;;
-    edits) echo "formats links platform" ;;
-    cli) echo "care edits formats launch links net platform" ;;
-    qt) echo "cli form launch links net platform" ;;
-    win32) echo "cli form launch links net platform" ;;
-    *) echo "*" ;; # tests, benchmarks: anything, Qt only on the Qt side
-    esac
+# The table: rooms (longest first, so that platform/web wins over
+# platform) and the rooms each uses directly.
+declare -A uses
+while IFS= read -r line; do
+    [[ $line =~ ^([a-z0-9_/]+):(.*)$ ]] || continue
+    uses[${BASH_REMATCH[1]}]=${BASH_REMATCH[2]}
+done <cmake/rooms.txt
+rooms=$(printf '%s\n' "${!uses[@]}" | awk '{ print length, $0 }' | sort -k1,1nr -k2 | cut -d' ' -f2)
+
+# The rooms $1 may use: its own arrows and theirs, through.
+declare -A reach
+reachable() {
+    local room=$1 found="" used
+    for used in ${uses[$room]}; do
+        found="$found $used $(reachable "$used")"
+    done
+    printf '%s\n' $found | sort -u | tr '\n' ' ' | sed 's/ $//'
+}
+for room in $rooms; do
+    reach[$room]=$(reachable "$room")
+done
+
+# The room of a path, in $found: the longest table folder it lies in, else
+# its first folder (tests/, bench/: not rooms).
+room_of() {
+    local room
+    for room in $rooms; do
+        [[ $1 == "$room"/* ]] && { found=$room; return; }
+    done
+    found=${1%%/*}
 }
 
 # The files that drive or measure the Qt face.
-qt_side='^(qt/|bench/|tests/(gui_[a-z_]+|qt_[a-z_]+)\.(cpp|h)$)'
+qt_side='^(qt/|bench/|tests/qt/)'
 status=0
 
 while IFS= read -r file; do
-    room=${file%%/*}
+    room_of "$file"
+    room=$found
     if [[ ! $file =~ $qt_side ]]; then
         if hits=$(grep -nE '^\s*#\s*include\s*<(Q[A-Za-z]+|Qt[A-Za-z]*/[^>]*)>' "$file"); then
             echo "$file includes Qt outside the Qt face:"
@@ -44,14 +62,14 @@ while IFS= read -r file; do
             status=1
         fi
     fi
-    rooms=$(allowed "$room")
-    [ "$rooms" = "*" ] && rooms="care cli edits formats form launch links net platform win32 tests bench"
-    [[ $file =~ $qt_side ]] && rooms="$rooms qt"
+    [ -z "${uses[$room]+set}" ] && continue # tests, benchmarks: any room
     while IFS= read -r hit; do
-        [ -z "$hit" ] && continue
-        target=$(sed -E 's/^[0-9]+:\s*#\s*include\s*"([^/"]+)\/.*/\1/' <<<"$hit")
-        if [ "$target" != "$room" ] && ! grep -qw -- "$target" <<<"$rooms"; then
-            echo "$file ($room/) may not include $target/: $hit"
+        [[ $hit =~ ^[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]] || continue
+        path=${BASH_REMATCH[1]}
+        [ -d "${path%%/*}" ] || continue # not a header of the checkout
+        room_of "$path"
+        if [ "$found" != "$room" ] && [[ " ${reach[$room]} " != *" $found "* ]]; then
+            echo "$file ($room/) may not include $found/: $hit"
             status=1
         fi
     done < <(grep -nE '^\s*#\s*include\s*"[^/"]+/' "$file")
@@ -60,6 +78,24 @@ done < <(if git rev-parse --git-dir >/dev/null 2>&1; then
 else
     find . -path ./build\* -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | sed 's#^\./##'
 fi)
+
+if [ -n "$linked" ]; then
+    while IFS= read -r line; do
+        [[ $line =~ ^([a-z0-9_/]+):\ ?(.*)$ ]] || continue
+        room=${BASH_REMATCH[1]}
+        if [ -z "${uses[$room]+set}" ]; then
+            echo "$linked names $room/, which cmake/rooms.txt does not"
+            status=1
+        elif [ "${BASH_REMATCH[2]}" != "${reach[$room]}" ]; then
+            echo "$room/'s library links the rooms '${BASH_REMATCH[2]}', cmake/rooms.txt lets it use '${reach[$room]}'"
+            status=1
+        fi
+    done <"$linked"
+    for room in $rooms; do
+        grep -q "^$room:" "$linked" || [[ $room == qt || $room == win32 ]] ||
+            { echo "$linked has no library for $room/"; status=1; }
+    done
+fi
 
 [ $status = 0 ] && echo "layers: every arrow points down"
 exit $status

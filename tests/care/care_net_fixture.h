@@ -4,7 +4,7 @@
 
 #include "care/check_run.h"
 #include "tests/care/loopback_servers.h"
-#include "tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <cstdio>
 #include <fstream>

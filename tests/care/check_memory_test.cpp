@@ -4,7 +4,7 @@
 // replaced). No network.
 #include "care/check_memory.h"
 #include "care/check_state.h"
-#include "tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

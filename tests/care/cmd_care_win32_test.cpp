@@ -3,7 +3,7 @@
 // and the list on disk.
 #include "links/codepage.h"
 #include "tests/care/care_net_fixture.h"
-#include "tests/cmd_run_win32.h"
+#include "tests/support/cmd_run_win32.h"
 
 #include <gtest/gtest.h>
 

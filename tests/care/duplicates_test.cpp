@@ -4,7 +4,7 @@
 #include "care/dups_run.h"
 #include "links/filter_scan.h"
 #include "links/normalised_address.h"
-#include "tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -36,7 +36,7 @@ extern char** environ;
 
 // True when the only network interface is loopback: the test runs in a
 // namespace of its own (tests/care/in_net_namespace.sh, and for the Windows
-// tests tests/wine_ctest.sh, where Wine lists the namespace's interfaces).
+// tests tests/support/wine_ctest.sh, where Wine lists the namespace's interfaces).
 #ifdef _WIN32
 inline bool onlyLoopback() {
     ULONG size = 1 << 16;
@@ -68,7 +68,7 @@ inline bool onlyLoopback() {
         if (!onlyLoopback())                                                                       \
             GTEST_SKIP() << "not in a network namespace of its own: run through "                  \
                             "tests/care/in_net_namespace.sh (the Windows tests: "                  \
-                            "tests/wine_ctest.sh as root)";                                        \
+                            "tests/support/wine_ctest.sh as root)";                                \
     } while (0)
 
 // The servers of care_server.py, until the object goes.

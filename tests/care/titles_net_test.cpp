@@ -5,7 +5,7 @@
 #include "care/titles_run.h"
 #include "links/codepage.h"
 #include "tests/care/care_net_fixture.h"
-#include "tests/wine.h"
+#include "tests/support/wine.h"
 
 #include <gtest/gtest.h>
 

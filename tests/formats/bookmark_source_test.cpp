@@ -4,7 +4,7 @@
 #include "formats/bookmark_source.h"
 #include "formats/source_file.h"
 #include "tests/formats/read_bookmarks.h"
-#include "tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

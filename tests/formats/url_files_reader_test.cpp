@@ -3,7 +3,7 @@
 // folder of them walked on real files.
 #include "formats/url_files_reader.h"
 #include "tests/formats/read_bookmarks.h"
-#include "tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "links/list_file.h"
 #include "links/list_file_write.h"
 #include "tests/fuzz/reference_edits.h"
-#include "tests/list_lines.h"
+#include "tests/support/list_lines.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The line reader against the plain reference, on any bytes.
 #include "links/list_file.h"
 #include "tests/fuzz/reference_lines.h"
-#include "tests/list_lines.h"
+#include "tests/support/list_lines.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,0 +1,91 @@
+# The rooms' libraries, their arrows taken from cmake/rooms.txt, the one
+# table that tools/check_layers.sh reads too.
+
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/rooms.txt)
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/rooms.txt limvar_room_lines REGEX "^[a-z0-9_/]+:")
+set(LIMVAR_ROOMS)
+foreach(line IN LISTS limvar_room_lines)
+  string(REGEX MATCH "^([a-z0-9_/]+):(.*)$" matched "${line}")
+  set(room ${CMAKE_MATCH_1})
+  string(STRIP "${CMAKE_MATCH_2}" uses)
+  string(REGEX REPLACE "[ \t]+" ";" uses "${uses}")
+  list(APPEND LIMVAR_ROOMS ${room})
+  set(LIMVAR_ROOM_USES_${room} ${uses})
+endforeach()
+
+# The library of a room: limvar_ and the folder's last name.
+function(limvar_room_target room out)
+  get_filename_component(name ${room} NAME)
+  set(${out} limvar_${name} PARENT_SCOPE)
+endfunction()
+
+# A room's library from its sources, linked to the rooms the table lets it
+# use. Libraries from outside the project are linked by the room itself.
+function(limvar_room room)
+  if(NOT room IN_LIST LIMVAR_ROOMS)
+    message(FATAL_ERROR "${room}/ is not a room of cmake/rooms.txt")
+  endif()
+  limvar_room_target(${room} target)
+  add_library(${target} STATIC ${ARGN})
+  set(below)
+  foreach(used IN LISTS LIMVAR_ROOM_USES_${room})
+    limvar_room_target(${used} used_target)
+    list(APPEND below ${used_target})
+  endforeach()
+  target_link_libraries(${target} PUBLIC ${below})
+  set_property(GLOBAL APPEND PROPERTY LIMVAR_ROOM_TARGETS ${target})
+  set_property(GLOBAL PROPERTY LIMVAR_ROOM_OF_${target} ${room})
+endfunction()
+
+# The room targets a target links, through every library it links.
+function(limvar_linked_rooms target out)
+  set(seen)
+  set(rooms)
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue current)
+    get_target_property(libraries ${current} INTERFACE_LINK_LIBRARIES)
+    if(NOT libraries)
+      continue()
+    endif()
+    foreach(library IN LISTS libraries)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" library "${library}")
+      if(NOT TARGET "${library}" OR library IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${library})
+      list(APPEND queue ${library})
+      get_property(room GLOBAL PROPERTY LIMVAR_ROOM_OF_${library})
+      if(room)
+        list(APPEND rooms ${room})
+      endif()
+    endforeach()
+  endwhile()
+  list(SORT rooms)
+  set(${out} ${rooms} PARENT_SCOPE)
+endfunction()
+
+# After every room is defined: each room's library linked whole into a
+# program with only what it links, so that a file that uses a room above or
+# beside its own fails to link (tools/link_alone.cpp); and the rooms each
+# room's library reaches, in build/rooms_linked.txt, which the layers test
+# holds against the table.
+function(limvar_rooms_alone)
+  get_property(targets GLOBAL PROPERTY LIMVAR_ROOM_TARGETS)
+  set(linked "")
+  foreach(room_target IN LISTS targets)
+    add_executable(${room_target}_alone ${CMAKE_SOURCE_DIR}/tools/link_alone.cpp)
+    get_target_property(below ${room_target} INTERFACE_LINK_LIBRARIES)
+    if(NOT below)
+      set(below)
+    endif()
+    target_link_libraries(${room_target}_alone PRIVATE
+      "$<LINK_LIBRARY:WHOLE_ARCHIVE,${room_target}>" ${below})
+    set_target_properties(${room_target}_alone PROPERTIES AUTOMOC OFF)
+    get_property(room GLOBAL PROPERTY LIMVAR_ROOM_OF_${room_target})
+    limvar_linked_rooms(${room_target} rooms)
+    list(JOIN rooms " " rooms)
+    string(APPEND linked "${room}: ${rooms}\n")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/rooms_linked.txt "${linked}")
+endfunction()
