@@ -5,19 +5,13 @@
 #include "links/shown_mark.h"
 #include "links/text_charset.h"
 #include "links/web_address.h"
+#include "platform/system/ascii_case.h"
 
 #include <cctype>
 #include <optional>
 
 namespace limvar {
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // Entities resolved, white space (and the no-break space) folded, controls
 // gone, the ends trimmed.
@@ -95,7 +89,7 @@ std::optional<Charset> pageCharset(std::string_view& head, std::string_view cont
 } // namespace
 
 PageTitle pageTitleAsWritten(std::string_view head, std::string_view contentType) {
-    std::string low = lower(head);
+    std::string low = asciiLowerCase(head);
     const bool bom = head.substr(0, 3) == "\xEF\xBB\xBF";
     const std::optional<Charset> charset = pageCharset(head, contentType);
     if (!charset)
@@ -116,7 +110,7 @@ PageTitle pageTitleAsWritten(std::string_view head, std::string_view contentType
     if (title.empty()) {
         forEachMetaTag(head, [&](std::string_view tag) {
             const auto property = tagAttribute(tag, "property");
-            if (property && lower(*property) == "og:title")
+            if (property && asciiLowerCase(*property) == "og:title")
                 title = cleanText(textToUtf8(tagAttribute(tag, "content").value_or(""), *charset));
             return title.empty();
         });

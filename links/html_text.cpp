@@ -1,6 +1,7 @@
 #include "links/html_text.h"
 
 #include "links/codepage.h"
+#include "platform/system/ascii_case.h"
 
 #include <algorithm>
 #include <cctype>
@@ -51,13 +52,6 @@ std::optional<char32_t> referenceAt(std::string_view text, std::size_t& length) 
 
 bool isSpace(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
 }
 
 } // namespace
@@ -118,7 +112,7 @@ std::optional<std::string> tagAttribute(std::string_view tag, std::string_view w
         const std::size_t nameBegin = i;
         while (i < tag.size() && tag[i] != '=' && !isSpace(tag[i]))
             ++i;
-        const std::string name = lower(tag.substr(nameBegin, i - nameBegin));
+        const std::string name = asciiLowerCase(tag.substr(nameBegin, i - nameBegin));
         while (i < tag.size() && isSpace(tag[i]))
             ++i;
         std::string value;
@@ -140,14 +134,14 @@ std::optional<std::string> tagAttribute(std::string_view tag, std::string_view w
         }
         if (name.empty())
             break;
-        if (name == lower(wanted))
+        if (name == asciiLowerCase(wanted))
             return value;
     }
     return std::nullopt;
 }
 
 void forEachMetaTag(std::string_view head, const std::function<bool(std::string_view)>& f) {
-    const std::string low = lower(head);
+    const std::string low = asciiLowerCase(head);
     for (std::size_t at = low.find("<meta"); at != std::string::npos;
          at = low.find("<meta", at + 5)) {
         const std::size_t end = low.find('>', at);
@@ -157,7 +151,7 @@ void forEachMetaTag(std::string_view head, const std::function<bool(std::string_
 }
 
 std::string charsetParameter(std::string_view contentType) {
-    const std::size_t at = lower(contentType).find("charset=");
+    const std::size_t at = asciiLowerCase(contentType).find("charset=");
     if (at == std::string::npos)
         return {};
     const std::string_view value = contentType.substr(at + 8);
@@ -170,7 +164,7 @@ std::string metaCharsetLabel(std::string_view head) {
         if (auto c = tagAttribute(tag, "charset"))
             found = *c;
         else if (auto equiv = tagAttribute(tag, "http-equiv");
-                 equiv && lower(*equiv) == "content-type")
+                 equiv && asciiLowerCase(*equiv) == "content-type")
             found = charsetParameter(tagAttribute(tag, "content").value_or(""));
         return found.empty();
     });
