@@ -57,8 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An error names the file it came from, once. (JSON without "roots" is no
 // Chromium file: it is read as text.)
+// The fixture is not "nul.html": on Windows NUL, with any extension, is
+// the null device.
 TEST(SourceErrors, NameTheFile) {
-    const std::string path = fixturePath("formats/nul.html");
+    const std::string path = fixturePath("formats/nul_byte.html");
     EXPECT_EQ(readSource(path).error, path + ": line 4: a NUL byte: this is no bookmark file");
     const std::string json = fixturePath("formats/cut_Bookmarks.json");
     const std::string error = readSource(json).error;

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "line 4: a quoted attribute is never closed"},
                     Refused{"cut_in_a_comment", fixtureBytes("formats/cut_in_a_comment.html"),
                             "line 4: a comment is never closed"},
-                    Refused{"nul_byte", fixtureBytes("formats/nul.html"),
+                    Refused{"nul_byte", fixtureBytes("formats/nul_byte.html"),
                             "line 4: a NUL byte: this is no bookmark file"},
                     Refused{"claims_koi8_r", fixtureBytes("formats/claims_koi8r.html"),
                             "the file's charset koi8-r is not read (UTF-8 and windows-1251 are)"},
