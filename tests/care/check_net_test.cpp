@@ -243,18 +243,21 @@ INSTANTIATE_TEST_SUITE_P(Check, DeadHosts,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A host is asked again only after a pause: the servers see no request of
-// a host's begin sooner after the end of another (its two at once, too).
+// a host's begin sooner after the end of another. Its two at once are
+// asked together after the pause, and the gate (/gate/2) holds each until
+// the other came, so that neither can end before the other began: an end
+// the client could not have seen yet never counts against the pause.
 TEST_F(CheckLimits, APauseBetweenTheRequestsToOneHost) {
     const std::string quiet = "127.0.0.11:8080";
     std::string list;
     for (int i = 0; i < 6; ++i)
-        list += at(quiet, "/slow/0?" + std::to_string(i)) + "\r\n";
+        list += at(quiet, "/gate/2?" + std::to_string(i)) + "\r\n";
     writeBytes("Murvik.txt", list);
     const limvar::CheckOptions o = testCheckOptions();
     const Ran ran =
         captured([&](std::ostream& out, std::ostream& err) { return runCheck(o, out, err); });
     EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
-    EXPECT_EQ(slowPathsAsked(quiet).size(), 6u);
+    EXPECT_EQ(serverStats(quiet)[0], 2);
     int gap = -1;
     std::sscanf(serverPage(quiet, "/stats/gap").c_str(), "%d", &gap);
     EXPECT_GE(gap, o.fetch.hostPauseMs);
