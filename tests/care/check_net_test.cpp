@@ -184,10 +184,11 @@ TEST_F(CheckCases, WritesNothingAndSumsUp) {
     EXPECT_EQ(ran.err, "");
 }
 
-// Limits: at most 2 requests at once per host, 16 in all. The servers'
-// gate answers a request of /gate/N once N wait at once: every link is OK
-// only when the check asks that many at once, and the servers count the
-// most they saw, which is more only when it asks more.
+// Limits: at most 2 requests at once per host, 128 in all (the defaults of
+// FetchSettings). The servers' gate answers a request of /gate/N once N
+// wait at once: every link is OK only when the check asks that many at
+// once, and the servers count the most they saw, which is more only when
+// it asks more.
 class CheckLimits : public ServersTest {};
 
 TEST_F(CheckLimits, AtMostTwoAtOncePerHost) {
