@@ -184,10 +184,11 @@ TEST_F(CheckCases, WritesNothingAndSumsUp) {
     EXPECT_EQ(ran.err, "");
 }
 
-// Limits: at most 2 requests at once per host, 16 in all. The servers'
-// gate answers a request of /gate/N once N wait at once: every link is OK
-// only when the check asks that many at once, and the servers count the
-// most they saw, which is more only when it asks more.
+// Limits: at most 2 requests at once per host, 128 in all (the defaults of
+// FetchSettings). The servers' gate answers a request of /gate/N once N
+// wait at once: every link is OK only when the check asks that many at
+// once, and the servers count the most they saw, which is more only when
+// it asks more.
 class CheckLimits : public ServersTest {};
 
 TEST_F(CheckLimits, AtMostTwoAtOncePerHost) {
@@ -243,18 +244,21 @@ INSTANTIATE_TEST_SUITE_P(Check, DeadHosts,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A host is asked again only after a pause: the servers see no request of
-// a host's begin sooner after the end of another (its two at once, too).
+// a host's begin sooner after the end of another. Its two at once are
+// asked together after the pause, and the gate (/gate/2) holds each until
+// the other came, so that neither can end before the other began: an end
+// the client could not have seen yet never counts against the pause.
 TEST_F(CheckLimits, APauseBetweenTheRequestsToOneHost) {
     const std::string quiet = "127.0.0.11:8080";
     std::string list;
     for (int i = 0; i < 6; ++i)
-        list += at(quiet, "/slow/0?" + std::to_string(i)) + "\r\n";
+        list += at(quiet, "/gate/2?" + std::to_string(i)) + "\r\n";
     writeBytes("Murvik.txt", list);
     const limvar::CheckOptions o = testCheckOptions();
     const Ran ran =
         captured([&](std::ostream& out, std::ostream& err) { return runCheck(o, out, err); });
     EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
-    EXPECT_EQ(slowPathsAsked(quiet).size(), 6u);
+    EXPECT_EQ(serverStats(quiet)[0], 2);
     int gap = -1;
     std::sscanf(serverPage(quiet, "/stats/gap").c_str(), "%d", &gap);
     EXPECT_GE(gap, o.fetch.hostPauseMs);

@@ -69,13 +69,21 @@ protected:
         return s;
     }
 
+    // The client as `check` and `titles` make it (care/fetch_run.cpp): as
+    // many requests under way as the settings allow.
+    static HttpOptions clientFor(const FetchSettings& s) {
+        HttpOptions http;
+        http.maxRunning = s.maxRunning;
+        return http;
+    }
+
     // Asks the links (each's id its index) until all are answered or
     // stop(outcomes so far, the client's requests under way) says to stop;
     // the outcomes in the order they came.
     using Stop = std::function<bool(const std::vector<Fetched>&, std::size_t running)>;
     std::vector<Fetched> fetch(const std::vector<std::string>& urls, const FetchSettings& s,
                                const Stop& stop = nullptr) {
-        HttpClient client({});
+        HttpClient client(clientFor(s));
         LinkFetcher fetcher(client, s);
         for (std::size_t i = 0; i < urls.size(); ++i)
             fetcher.add(i, urls[i]);
@@ -109,8 +117,8 @@ struct Limits {
     const char* name;
     int hosts;
     int linksPerHost;
-    int maxRunning; // 0: the default, 16
-    int maxPerHost; // 0: the default, 2
+    int maxRunning; // 0: the default (FetchSettings)
+    int maxPerHost; // 0: the default
     int gate;
 };
 
@@ -189,13 +197,15 @@ TEST_P(FetcherLimits, AskNoMoreThanAllowed) {
     expectMostAtAHost(limited());
 }
 
-INSTANTIATE_TEST_SUITE_P(Gate, FetcherLimits,
-                         testing::Values(Limits{"two_per_host_by_default", 1, 10, 0, 0, 2},
-                                         Limits{"sixteen_in_all_by_default", 20, 4, 0, 0, 16},
-                                         Limits{"one_per_host", 4, 3, 0, 1, 4},
-                                         Limits{"three_in_all", 6, 2, 3, 0, 3},
-                                         Limits{"three_per_host", 2, 6, 0, 3, 6}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The default in all takes sixteen hosts of up to 9 at once each (144),
+// and twice as many links as it lets go at once.
+INSTANTIATE_TEST_SUITE_P(
+    Gate, FetcherLimits,
+    testing::Values(Limits{"two_per_host_by_default", 1, 10, 0, 0, 2},
+                    Limits{"the_default_in_all", 16, 16, 0, 9, FetchSettings{}.maxRunning},
+                    Limits{"one_per_host", 4, 3, 0, 1, 4}, Limits{"three_in_all", 6, 2, 3, 0, 3},
+                    Limits{"three_per_host", 2, 6, 0, 3, 6}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The order links are asked in where the limits let one go at a time: a
 // host's links in the order they were added, and the hosts by turns, so
@@ -244,7 +254,7 @@ TEST_F(FetcherTest, AnswersComeAsTheyArrive) {
                                            at(limitsHost(1), "/ok")};
     FetchSettings s = settings();
     s.totalTimeoutMs = 120000;
-    HttpClient client({});
+    HttpClient client(clientFor(s));
     LinkFetcher fetcher(client, s);
     for (std::size_t i = 0; i < urls.size(); ++i)
         fetcher.add(i, urls[i]);

@@ -89,6 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"windows_1251_named_in_its_meta",
                  "formats/windows1251.html",
                  {"https://ya.ru/?q=привет | Привет & № | Папка | "},
+                 0},
+        FileCase{"koi8_r_named_in_its_meta",
+                 "formats/koi8r.html",
+                 {"https://a.example/ | Привет |  | "},
                  0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -115,33 +119,36 @@ TEST_P(NetscapeHostile, AreRefusedSayingWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, NetscapeHostile,
-    testing::Values(Refused{"cut_in_a_tag", fixtureBytes("formats/cut_in_a_tag.html"),
-                            "line 5: a tag is never closed"},
-                    Refused{"cut_in_a_quote", fixtureBytes("formats/cut_in_a_quote.html"),
-                            "line 4: a quoted attribute is never closed"},
-                    Refused{"cut_in_a_comment", fixtureBytes("formats/cut_in_a_comment.html"),
-                            "line 4: a comment is never closed"},
-                    Refused{"nul_byte", fixtureBytes("formats/nul_byte.html"),
-                            "line 4: a NUL byte: this is no bookmark file"},
-                    Refused{"claims_koi8_r", fixtureBytes("formats/claims_koi8r.html"),
-                            "the file's charset koi8-r is not read (UTF-8 and windows-1251 are)"},
-                    Refused{"claims_utf8_holds_windows_1251",
-                            fixtureBytes("formats/claims_utf8_holds_1251.html"),
-                            "line 5: a byte that is no UTF-8 (the file's charset is UTF-8)"},
-                    Refused{"nested_257_deep", nested(257),
-                            "line 515: folders nested more than 256 deep"},
-                    Refused{"address_over_a_megabyte",
-                            kHead + "<DT><A HREF=\"https://a.example/" +
-                                std::string(kMaxFieldBytes, 'a') + "\">A</A>\n",
-                            "line 3: more than 1 MiB in one address, title or description"},
-                    Refused{"title_over_a_megabyte",
-                            kHead + "<DT><A HREF=\"https://a.example/\">" +
-                                std::string(kMaxFieldBytes + 1, 't') + "</A>\n",
-                            "line 3: more than 1 MiB in one address, title or description"},
-                    Refused{"description_over_a_megabyte",
-                            kHead + "<DT><A HREF=\"https://a.example/\">A</A>\n<DD>" +
-                                std::string(kMaxFieldBytes + 1, 'd') + "\n",
-                            "line 1: more than 1 MiB in one address, title or description"}),
+    testing::Values(
+        Refused{"cut_in_a_tag", fixtureBytes("formats/cut_in_a_tag.html"),
+                "line 5: a tag is never closed"},
+        Refused{"cut_in_a_quote", fixtureBytes("formats/cut_in_a_quote.html"),
+                "line 4: a quoted attribute is never closed"},
+        Refused{"cut_in_a_comment", fixtureBytes("formats/cut_in_a_comment.html"),
+                "line 4: a comment is never closed"},
+        Refused{"nul_byte", fixtureBytes("formats/nul_byte.html"),
+                "line 4: a NUL byte: this is no bookmark file"},
+        Refused{"claims_a_charset_never_heard_of",
+                "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<META HTTP-EQUIV=\"Content-Type\" "
+                "CONTENT=\"text/html; charset=x-never-heard-of\">\n<DL><p>\n"
+                "<DT><A HREF=\"https://a.example/\">a</A>\n",
+                "the file's charset x-never-heard-of is not known"},
+        Refused{"claims_utf8_holds_windows_1251",
+                fixtureBytes("formats/claims_utf8_holds_1251.html"),
+                "line 5: a byte that is no UTF-8 (the file's charset is UTF-8)"},
+        Refused{"nested_257_deep", nested(257), "line 515: folders nested more than 256 deep"},
+        Refused{"address_over_a_megabyte",
+                kHead + "<DT><A HREF=\"https://a.example/" + std::string(kMaxFieldBytes, 'a') +
+                    "\">A</A>\n",
+                "line 3: more than 1 MiB in one address, title or description"},
+        Refused{"title_over_a_megabyte",
+                kHead + "<DT><A HREF=\"https://a.example/\">" +
+                    std::string(kMaxFieldBytes + 1, 't') + "</A>\n",
+                "line 3: more than 1 MiB in one address, title or description"},
+        Refused{"description_over_a_megabyte",
+                kHead + "<DT><A HREF=\"https://a.example/\">A</A>\n<DD>" +
+                    std::string(kMaxFieldBytes + 1, 'd') + "\n",
+                "line 1: more than 1 MiB in one address, title or description"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The limits are the most a reader takes, not less.
