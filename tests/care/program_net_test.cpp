@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <string_view>
 
 #ifdef _WIN32
 #include "platform/system/wide_text_win32.h"
@@ -185,6 +186,24 @@ private:
 
 class ProgramCheck : public ServersTest {};
 
+// Whether the output has this line, ended by LF or, from limvar.com on
+// Windows, by CR LF.
+bool hasLine(const std::string& output, const std::string& line) {
+    std::size_t begin = 0;
+    while (begin < output.size()) {
+        std::size_t end = output.find('\n', begin);
+        if (end == std::string::npos)
+            end = output.size();
+        std::string_view text(output.data() + begin, end - begin);
+        if (text.ends_with('\r'))
+            text.remove_suffix(1);
+        if (text == line)
+            return true;
+        begin = end + 1;
+    }
+    return false;
+}
+
 std::string host(int i) {
     return "127.0.0." + std::to_string(10 + i % 20) + ":8080";
 }
@@ -298,7 +317,7 @@ TEST_F(ProgramCheck, SinceAsksOnlyTheLinksNotCheckedOkLately) {
     EXPECT_EQ(rows[3].detail, "503") << "a transient answer is no verdict";
     EXPECT_EQ(rows[4].status, "OK");
     EXPECT_EQ(rows[5].status, "SKIPPED");
-    EXPECT_NE(second.output().find("\n1 checked OK within 7 days, not asked\n"), std::string::npos)
+    EXPECT_TRUE(hasLine(second.output(), "1 checked OK within 7 days, not asked"))
         << second.output();
 
     Program third({"check", "--since", "12h"});
@@ -307,7 +326,7 @@ TEST_F(ProgramCheck, SinceAsksOnlyTheLinksNotCheckedOkLately) {
     EXPECT_EQ(rows.count(1) + rows.count(4), 0u) << third.output();
     EXPECT_EQ(rows[2].detail, "404, GONE since " + day + " (3 runs)") << third.output();
     EXPECT_EQ(rows[3].status, "SERVER");
-    EXPECT_NE(third.output().find("\n2 checked OK within 12 hours, not asked\n"), std::string::npos)
+    EXPECT_TRUE(hasLine(third.output(), "2 checked OK within 12 hours, not asked"))
         << third.output();
     const std::map<std::string, int> asked = slowPathsAsked(kHost);
     EXPECT_EQ(asked.at("/slow/0?ok"), 1);
