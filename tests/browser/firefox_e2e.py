@@ -110,14 +110,19 @@ def main():
                        lambda: run(Marionette(MARIONETTE_PORT), xpi, page, list_file), server)
 
 
-def in_extension(marionette, expression):
+def in_extension(marionette, expression, loading=False):
     """Runs expression (a promise, in the extension's own page) and gives its
-    value."""
+    value. While the page is loading (loading=True), a script the page's
+    navigation cut short gives None: asked again by the caller."""
     script = ("const [done] = arguments; const {limvar, browser} = window;"
               f" (async () => JSON.stringify((await ({expression})) ?? null))()"
               ".then(done, (e) => done(JSON.stringify({error: String(e)})));")
     value = marionette.call("WebDriver:ExecuteAsyncScript", script=script, args=[],
                             scriptTimeout=PATIENCE * 1000)["value"]
+    if value is None:
+        if loading:
+            return None
+        fail(f"{expression}: no answer (the extension's page went away)")
     result = json.loads(value)
     if isinstance(result, dict) and "error" in result and "ok" not in result:
         fail(f"{expression}: {result['error']}")
@@ -144,7 +149,7 @@ def run(marionette, xpi, page, list_file):
             fail("the extension's page never opened")
         time.sleep(0.1)
     marionette.call("WebDriver:SwitchToWindow", handle=new.pop())
-    while in_extension(marionette, "typeof limvar") != "object":
+    while in_extension(marionette, "typeof limvar", loading=True) != "object":
         if time.monotonic() > deadline:
             fail("the extension's page never loaded its script")
         time.sleep(0.1)
