@@ -60,7 +60,8 @@ TEST_F(MemoryTest, AnUnbrokenRunOfAVerdictSaysSinceWhen) {
               "410, GONE since " + dayText(first) + " (3 runs)");
     // Another verdict starts a run of its own.
     EXPECT_EQ(run(line, answer(LinkStatus::Blocked, 403), now_), "403");
-    const Remembered* r = CheckMemory::load(kName, now_).find(line);
+    const CheckMemory memory = CheckMemory::load(kName, now_);
+    const Remembered* r = memory.find(line);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(rememberedText(*r), "BLOCKED since " + dayText(now_) + " (1 run)");
 }
