@@ -6,6 +6,7 @@
 #include "tests/care/loopback_servers.h"
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -99,13 +100,27 @@ struct ReportRow {
     std::string detail;
 };
 
-inline std::map<long long, ReportRow> reportRows(const std::string& out) {
-    std::map<long long, ReportRow> rows;
+// The output's lines, each without its LF or CR LF.
+inline std::vector<std::string> outputLines(const std::string& out) {
+    std::vector<std::string> lines;
     std::istringstream in(out);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+inline bool hasLine(const std::string& out, const std::string& line) {
+    const std::vector<std::string> lines = outputLines(out);
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+inline std::map<long long, ReportRow> reportRows(const std::string& out) {
+    std::map<long long, ReportRow> rows;
+    for (const std::string& line : outputLines(out)) {
         std::istringstream fields(line);
         ReportRow row;
         long long number = 0;

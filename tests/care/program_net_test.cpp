@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <map>
 #include <set>
-#include <string_view>
 
 #ifdef _WIN32
 #include "platform/system/wide_text_win32.h"
@@ -185,24 +184,6 @@ private:
 #endif
 
 class ProgramCheck : public ServersTest {};
-
-// Whether the output has this line, ended by LF or, from limvar.com on
-// Windows, by CR LF.
-bool hasLine(const std::string& output, const std::string& line) {
-    std::size_t begin = 0;
-    while (begin < output.size()) {
-        std::size_t end = output.find('\n', begin);
-        if (end == std::string::npos)
-            end = output.size();
-        std::string_view text(output.data() + begin, end - begin);
-        if (text.ends_with('\r'))
-            text.remove_suffix(1);
-        if (text == line)
-            return true;
-        begin = end + 1;
-    }
-    return false;
-}
 
 std::string host(int i) {
     return "127.0.0." + std::to_string(10 + i % 20) + ":8080";
