@@ -2,15 +2,16 @@
 // beside the window's filter (`limvar find`, which scans the whole file for a
 // text no line holds) on the same file: dups and check on 1,000,000 lines,
 // and check on 10,000 links over 50 loopback hosts that answer after 100 ms
-// against its lower bound, 10,000 x 0.1 s / the requests at once; then a
-// list's shape, 10,000 links over 3,000 hosts answering after 100 to 800 ms
-// (one in 500 after 3 s), against its schedule's bound, a second run with
+// against its schedule's bound (there, the requests and pauses one host
+// allows); then a list's shape, 10,000 links over 3,000 hosts answering
+// after 100 to 800 ms (one in 500 after 3 s), against its schedule's bound
+// (there, the requests at once), a second run with
 // --since 7d on the unchanged world, and Debian's linkchecker on the same
 // world with its defaults and with as many requests at once. These need a
 // network namespace of their own (bench/care_check_bench.sh runs them in
 // one); elsewhere they are skipped. Counters: the ratio to the filter (or
-// the bound, or limvar's check), and the peak memory of the command (and of
-// the filter) in its own process.
+// the bound, or limvar's check), the peak memory of the command (and of
+// the filter) in its own process, and the processor time of a check.
 #include "bench/fresh_process.h"
 #include "care/link_fetcher.h"
 #include "tests/care/loopback_servers.h"
@@ -85,6 +86,28 @@ void BM_CheckLocalPaths_1000000(benchmark::State& state) {
     againstFilter(state, millionLocalLines(), {"check"});
 }
 
+// The schedule's bound on a check's time, in seconds, at the default
+// settings: at most maxRunning at once in all; per host, maxPerHost at
+// once, a pause after each request (the site's missing page asked first,
+// at once), its slowest link alone at least.
+double scheduleBound(const std::map<std::string, std::vector<int>>& delaysByHost) {
+    const limvar::FetchSettings settings;
+    double totalMs = 0;
+    double hostMs = 0;
+    for (const auto& [host, delays] : delaysByHost) {
+        double sum = 0;
+        for (int ms : delays)
+            sum += ms;
+        totalMs += sum;
+        const auto perSlot = static_cast<double>((delays.size() + 1 + settings.maxPerHost - 1) /
+                                                 static_cast<std::size_t>(settings.maxPerHost));
+        hostMs = std::max(hostMs, std::max<double>(*std::max_element(delays.begin(), delays.end()),
+                                                   sum / settings.maxPerHost) +
+                                      settings.hostPauseMs * perSlot);
+    }
+    return std::max(totalMs / settings.maxRunning, hostMs) / 1000;
+}
+
 void BM_Check_10000_Over50Hosts(benchmark::State& state) {
     if (!onlyLoopback()) {
         state.SkipWithError("needs a network namespace of its own: bench/care_check_bench.sh");
@@ -96,15 +119,20 @@ void BM_Check_10000_Over50Hosts(benchmark::State& state) {
         hosts.push_back("127.0.0." + std::to_string(2 + i) + ":8080");
     LoopbackServers servers(dir.path().string(), "127.0.0.60:8443", hosts);
     std::string list;
-    for (int i = 0; i < 10'000; ++i)
-        list += "http://" + hosts[static_cast<std::size_t>(i % 50)] + "/slow/100?" +
-                std::to_string(i) + "\r\n";
+    std::map<std::string, std::vector<int>> byHost; // its delays, ms
+    for (int i = 0; i < 10'000; ++i) {
+        const std::string& host = hosts[static_cast<std::size_t>(i % 50)];
+        list += "http://" + host + "/slow/100?" + std::to_string(i) + "\r\n";
+        byHost[host].push_back(100);
+    }
     writeBytes("Murvik.txt", list);
-    const double bound = 10'000 * 0.1 / limvar::FetchSettings{}.maxRunning;
+    const double bound = scheduleBound(byHost);
     long peak = 0;
     double seconds = 0;
+    double cpu = 0;
     for (auto _ : state) {
         const FreshRun c = runProgram({"check"});
+        cpu += c.cpuSeconds;
         if (!WIFEXITED(c.status) || WEXITSTATUS(c.status) != 0)
             state.SkipWithError("not every link was OK");
         state.SetIterationTime(c.seconds);
@@ -112,6 +140,7 @@ void BM_Check_10000_Over50Hosts(benchmark::State& state) {
         peak = std::max(peak, c.peakKiB);
     }
     state.counters["ratio_to_bound"] = seconds / static_cast<double>(state.iterations()) / bound;
+    state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
     state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
 }
 
@@ -127,34 +156,18 @@ struct ListShape {
 
 ListShape listShape() {
     constexpr int kHosts = 3000;
-    const limvar::FetchSettings settings;
     ListShape shape;
-    std::map<int, std::vector<int>> byHost; // host: its delays, ms
-    double totalMs = 0;
+    std::map<std::string, std::vector<int>> byHost; // its delays, ms
     for (int i = 0; i < 10'000; ++i) {
         const int host = i % kHosts;
         const int ms = i % 500 == 7 ? 3000 : 100 + (i * 7919) % 701;
-        shape.urls.push_back("http://127.1." + std::to_string(host / 250) + "." +
-                             std::to_string(host % 250 + 1) + ":8080/slow/" + std::to_string(ms) +
-                             "?" + std::to_string(i));
-        byHost[host].push_back(ms);
-        totalMs += ms;
+        const std::string name =
+            "127.1." + std::to_string(host / 250) + "." + std::to_string(host % 250 + 1);
+        shape.urls.push_back("http://" + name + ":8080/slow/" + std::to_string(ms) + "?" +
+                             std::to_string(i));
+        byHost[name].push_back(ms);
     }
-    // At most maxRunning at once in all; per host, maxPerHost at once, a
-    // pause after each request (the site's missing page asked first, at
-    // once), its slowest link alone at least.
-    double hostMs = 0;
-    for (const auto& [host, delays] : byHost) {
-        double sum = 0;
-        for (int ms : delays)
-            sum += ms;
-        const auto perSlot = static_cast<double>((delays.size() + 1 + settings.maxPerHost - 1) /
-                                                 static_cast<std::size_t>(settings.maxPerHost));
-        hostMs = std::max(hostMs, std::max<double>(*std::max_element(delays.begin(), delays.end()),
-                                                   sum / settings.maxPerHost) +
-                                      settings.hostPauseMs * perSlot);
-    }
-    shape.bound = std::max(totalMs / settings.maxRunning, hostMs) / 1000;
+    shape.bound = scheduleBound(byHost);
     return shape;
 }
 
@@ -193,10 +206,12 @@ void BM_Check_10000_Over3000Hosts_ThenSince7d(benchmark::State& state) {
     ShapeWorld world;
     double first = 0;
     double second = 0;
+    double cpu = 0;
     long peak = 0;
     for (auto _ : state) {
         std::filesystem::remove("Murvik.history");
         const FreshRun c = runProgram({"check"});
+        cpu += c.cpuSeconds;
         if (!WIFEXITED(c.status) || WEXITSTATUS(c.status) != 0)
             state.SkipWithError("not every link was OK");
         const FreshRun again = runProgram({"check", "--since", "7d"});
@@ -211,6 +226,7 @@ void BM_Check_10000_Over3000Hosts_ThenSince7d(benchmark::State& state) {
     gCheckSeconds = first / n;
     state.counters["bound_s"] = world.shape.bound;
     state.counters["ratio_to_bound"] = first / n / world.shape.bound;
+    state.counters["cpu_s"] = cpu / n;
     state.counters["since_7d_s"] = second / n;
     state.counters["since_to_first"] = second / first;
     state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
@@ -242,8 +258,10 @@ void BM_Linkchecker_SameWorld(benchmark::State& state, int threads) {
     }
     args.push_back((world.dir.path() / "links.html").string());
     double seconds = 0;
+    double cpu = 0;
     for (auto _ : state) {
         const FreshRun c = runFresh(args);
+        cpu += c.cpuSeconds;
         if (!WIFEXITED(c.status) || WEXITSTATUS(c.status) != 0)
             state.SkipWithError("linkchecker found links it calls broken");
         state.SetIterationTime(c.seconds);
@@ -251,6 +269,7 @@ void BM_Linkchecker_SameWorld(benchmark::State& state, int threads) {
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["ratio_to_bound"] = seconds / n / world.shape.bound;
+    state.counters["cpu_s"] = cpu / n;
     if (gCheckSeconds > 0)
         state.counters["ratio_to_limvar"] = seconds / n / gCheckSeconds;
 }

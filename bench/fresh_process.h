@@ -1,5 +1,6 @@
 // A command run in a fresh process, as a user starts it, timed from its
-// start to its end, with the peak memory the kernel counts for it.
+// start to its end, with the peak memory and the processor time the kernel
+// counts for it.
 #pragma once
 
 #include <chrono>
@@ -18,6 +19,7 @@ extern char** environ;
 struct FreshRun {
     double seconds = 0;
     long peakKiB = 0;
+    double cpuSeconds = 0; // user and system
     int status = -1; // as waitpid gives it
 };
 
@@ -57,5 +59,9 @@ inline FreshRun runFresh(std::vector<std::string> args, const std::string& input
     wait4(pid, &ran.status, 0, &use);
     ran.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ran.peakKiB = use.ru_maxrss;
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    ran.cpuSeconds = seconds(use.ru_utime) + seconds(use.ru_stime);
     return ran;
 }

@@ -6,12 +6,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <sys/epoll.h>
 #include <sys/resource.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace limvar {
 namespace {
@@ -147,11 +153,18 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
     return n;
 }
 
+using Clock = std::chrono::steady_clock;
+
 } // namespace
 
+// libcurl is told which socket is ready (curl_multi_socket_action), so that
+// each wake costs what its sockets need, not a pass over every request:
+// with over a hundred at once, a pass per wake kept a core busy.
 struct HttpClient::Impl {
     HttpOptions options;
     CURLM* multi = nullptr;
+    int epoll = -1;                       // the sockets libcurl waits on
+    std::optional<Clock::time_point> due; // libcurl's own timeout, when it set one
     std::map<CURL*, std::unique_ptr<Transfer>> running;
     std::deque<std::unique_ptr<Transfer>> waiting;
     std::vector<Done> finished; // ended before the transfer could start
@@ -189,6 +202,57 @@ struct HttpClient::Impl {
         if (curl_multi_add_handle(multi, e) != CURLM_OK)
             throw std::runtime_error("libcurl could not start a request");
         running.emplace(e, std::move(t));
+    }
+
+    // libcurl's wishes for a socket: what to wait for, or nothing more.
+    static int onSocket(CURL*, curl_socket_t socket, int what, void* user, void* known) {
+        auto* self = static_cast<Impl*>(user);
+        if (what == CURL_POLL_REMOVE) {
+            epoll_ctl(self->epoll, EPOLL_CTL_DEL, socket, nullptr);
+            return 0;
+        }
+        epoll_event event{};
+        event.events =
+            (what & CURL_POLL_IN ? EPOLLIN : 0u) | (what & CURL_POLL_OUT ? EPOLLOUT : 0u);
+        event.data.fd = socket;
+        if (epoll_ctl(self->epoll, known ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, socket, &event) != 0 &&
+            epoll_ctl(self->epoll, known ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, socket, &event) != 0)
+            return -1; // libcurl ends the transfers of this socket
+        curl_multi_assign(self->multi, socket, self);
+        return 0;
+    }
+
+    static int onTimer(CURLM*, long timeoutMs, void* user) {
+        auto* self = static_cast<Impl*>(user);
+        if (timeoutMs < 0)
+            self->due.reset();
+        else
+            self->due = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        return 0;
+    }
+
+    // Waits until a socket is ready or libcurl's timeout or the deadline
+    // comes, and lets libcurl act on what came.
+    void step(Clock::time_point deadline) {
+        const Clock::time_point until = due ? std::min(*due, deadline) : deadline;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+        epoll_event events[64];
+        const int n =
+            epoll_wait(epoll, events, 64, static_cast<int>(std::max<long long>(0, left.count())));
+        if (n < 0 && errno != EINTR)
+            throw std::system_error(errno, std::generic_category(), "epoll_wait");
+        int active = 0;
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t e = events[i].events;
+            const int mask = (e & EPOLLIN ? CURL_CSELECT_IN : 0) |
+                             (e & EPOLLOUT ? CURL_CSELECT_OUT : 0) |
+                             (e & (EPOLLERR | EPOLLHUP) ? CURL_CSELECT_ERR : 0);
+            curl_multi_socket_action(multi, events[i].data.fd, mask, &active);
+        }
+        if (due && *due <= Clock::now()) {
+            due.reset(); // libcurl sets the next one
+            curl_multi_socket_action(multi, CURL_SOCKET_TIMEOUT, 0, &active);
+        }
     }
 
     void fillRunning() {
@@ -259,6 +323,16 @@ HttpClient::HttpClient(HttpOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->multi = curl_multi_init();
     if (!impl_->multi)
         throw std::runtime_error("libcurl could not be initialised");
+    impl_->epoll = epoll_create1(EPOLL_CLOEXEC);
+    if (impl_->epoll < 0) {
+        curl_multi_cleanup(impl_->multi);
+        throw std::system_error(errno, std::generic_category(), "epoll_create1");
+    }
+    Impl* self = impl_.get();
+    curl_multi_setopt(impl_->multi, CURLMOPT_SOCKETFUNCTION, &Impl::onSocket);
+    curl_multi_setopt(impl_->multi, CURLMOPT_SOCKETDATA, self);
+    curl_multi_setopt(impl_->multi, CURLMOPT_TIMERFUNCTION, &Impl::onTimer);
+    curl_multi_setopt(impl_->multi, CURLMOPT_TIMERDATA, self);
     curl_multi_setopt(impl_->multi, CURLMOPT_MAX_TOTAL_CONNECTIONS,
                       static_cast<long>(impl_->options.maxRunning));
 }
@@ -268,6 +342,7 @@ HttpClient::~HttpClient() {
         curl_multi_remove_handle(impl_->multi, easy);
     impl_->running.clear();
     curl_multi_cleanup(impl_->multi);
+    close(impl_->epoll);
 }
 
 void HttpClient::start(std::uint64_t tag, const HttpRequest& request) {
@@ -285,10 +360,7 @@ std::size_t HttpClient::running() const {
 std::vector<HttpClient::Done> HttpClient::wait(int timeoutMs) {
     std::vector<Done> done = std::move(impl_->finished);
     impl_->finished.clear();
-    if (impl_->running.empty())
-        return done;
-    int active = 0;
-    curl_multi_perform(impl_->multi, &active);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     auto collect = [&] {
         int left = 0;
         while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &left)) {
@@ -302,11 +374,11 @@ std::vector<HttpClient::Done> HttpClient::wait(int timeoutMs) {
             impl_->running.erase(it);
         }
     };
-    collect();
-    if (done.empty()) {
-        curl_multi_poll(impl_->multi, nullptr, 0, timeoutMs, nullptr);
-        curl_multi_perform(impl_->multi, &active);
+    while (done.empty() && !impl_->running.empty()) {
+        impl_->step(deadline);
         collect();
+        if (Clock::now() >= deadline)
+            break;
     }
     impl_->fillRunning();
     return done;
