@@ -30,34 +30,11 @@ std::string runAsBrowser(const std::string& program, const std::string& origin,
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
     HANDLE in =
         CreateFileW(L"input.bin", GENERIC_READ, FILE_SHARE_READ, &sa, OPEN_EXISTING, 0, nullptr);
-    HANDLE read = nullptr, write = nullptr;
-    CreatePipe(&read, &write, &sa, 0);
-    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = in;
-    si.hStdOutput = write;
-    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    std::wstring line =
-        L"cmd.exe /d /s /c \"\"" + limvar::widen(program) + L"\" " + limvar::widen(origin) + L"\"";
-    PROCESS_INFORMATION pi{};
-    const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
-    CloseHandle(write);
+    const CmdRun ran = runCommandLine(L"cmd.exe /d /s /c \"\"" + limvar::widen(program) + L"\" " +
+                                          limvar::widen(origin) + L"\"",
+                                      in, false);
     CloseHandle(in);
-    std::string out;
-    if (started) {
-        char buffer[4096];
-        DWORD got = 0;
-        while (ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0)
-            out.append(buffer, got);
-        WaitForSingleObject(pi.hProcess, INFINITE);
-        CloseHandle(pi.hProcess);
-        CloseHandle(pi.hThread);
-    }
-    CloseHandle(read);
-    return out;
+    return ran.output;
 }
 
 std::string framed(const std::string& json) {

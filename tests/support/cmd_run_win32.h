@@ -1,6 +1,7 @@
 // `cmd /c limvar WORDS` as a user types it in cmd (Windows only): the build
 // folder first on PATH, so that cmd finds limvar.com before limvar.exe;
 // what it prints (standard output and error together) and its exit status.
+// Also any other command line, run as a program starts it.
 #pragma once
 
 #include "platform/system/wide_text_win32.h"
@@ -13,13 +14,10 @@ struct CmdRun {
     std::string output; // standard output and error together
 };
 
-// Runs `cmd /c limvar WORDS` in the current folder.
-inline CmdRun runInCmd(const std::string& words) {
-    std::wstring path = limvar::widen(std::string(LIMVAR_CONSOLE_FOLDER)) + L";";
-    wchar_t old[32767];
-    const DWORD n = GetEnvironmentVariableW(L"PATH", old, 32767);
-    path += std::wstring(old, n);
-    SetEnvironmentVariableW(L"PATH", path.c_str());
+// Runs a command line with input as its standard input (the test's own when
+// none) and hands back what it wrote on its standard output, and on its
+// standard error too where errorsToo (else that goes to the test's).
+inline CmdRun runCommandLine(std::wstring line, HANDLE input = nullptr, bool errorsToo = true) {
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
     HANDLE read = nullptr, write = nullptr;
     CreatePipe(&read, &write, &sa, 0);
@@ -28,15 +26,13 @@ inline CmdRun runInCmd(const std::string& words) {
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdOutput = write;
-    si.hStdError = write;
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::wstring line = L"cmd.exe /c limvar " + limvar::widen(words);
+    si.hStdError = errorsToo ? write : GetStdHandle(STD_ERROR_HANDLE);
+    si.hStdInput = input ? input : GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION pi{};
     CmdRun ran;
     const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
                                         CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
     CloseHandle(write);
-    SetEnvironmentVariableW(L"PATH", std::wstring(old, n).c_str());
     if (!started) {
         CloseHandle(read);
         return ran;
@@ -50,5 +46,17 @@ inline CmdRun runInCmd(const std::string& words) {
     GetExitCodeProcess(pi.hProcess, &ran.status);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
+    return ran;
+}
+
+// Runs `cmd /c limvar WORDS` in the current folder.
+inline CmdRun runInCmd(const std::string& words) {
+    std::wstring path = limvar::widen(std::string(LIMVAR_CONSOLE_FOLDER)) + L";";
+    wchar_t old[32767];
+    const DWORD n = GetEnvironmentVariableW(L"PATH", old, 32767);
+    path += std::wstring(old, n);
+    SetEnvironmentVariableW(L"PATH", path.c_str());
+    CmdRun ran = runCommandLine(L"cmd.exe /c limvar " + limvar::widen(words));
+    SetEnvironmentVariableW(L"PATH", std::wstring(old, n).c_str());
     return ran;
 }
