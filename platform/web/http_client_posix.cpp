@@ -242,16 +242,21 @@ struct HttpClient::Impl {
         if (n < 0 && errno != EINTR)
             throw std::system_error(errno, std::generic_category(), "epoll_wait");
         int active = 0;
+        const auto act = [&](curl_socket_t socket, int mask) {
+            const CURLMcode code = curl_multi_socket_action(multi, socket, mask, &active);
+            if (code != CURLM_OK)
+                throw std::runtime_error(std::string("libcurl: ") + curl_multi_strerror(code));
+        };
         for (int i = 0; i < n; ++i) {
             const std::uint32_t e = events[i].events;
             const int mask = (e & EPOLLIN ? CURL_CSELECT_IN : 0) |
                              (e & EPOLLOUT ? CURL_CSELECT_OUT : 0) |
                              (e & (EPOLLERR | EPOLLHUP) ? CURL_CSELECT_ERR : 0);
-            curl_multi_socket_action(multi, events[i].data.fd, mask, &active);
+            act(events[i].data.fd, mask);
         }
         if (due && *due <= Clock::now()) {
             due.reset(); // libcurl sets the next one
-            curl_multi_socket_action(multi, CURL_SOCKET_TIMEOUT, 0, &active);
+            act(CURL_SOCKET_TIMEOUT, 0);
         }
     }
 

@@ -47,8 +47,11 @@ TEST_F(Cli, ListOfAMissingListIsNothingToDoAndCreatesNoFile) {
 
 TEST_F(Cli, ListAndCountTakeEveryLineBeyondTheWindowsLimit) {
     std::string many;
-    for (int i = 0; i < 50005; ++i)
-        many += "l" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 50005; ++i) { // piece by piece: GCC 12 warns of "l" + text wrongly
+        many += 'l';
+        many += std::to_string(i);
+        many += "\r\n";
+    }
     writeBytes("Murvik.txt", many + "\x1Ahidden\r\n");
     EXPECT_EQ(runCli({"count"}).out, "50005\n");
     const CliRun run = runCli({"list"});
