@@ -20,7 +20,7 @@ struct FreshRun {
     double seconds = 0;
     long peakKiB = 0;
     double cpuSeconds = 0; // user and system
-    int status = -1; // as waitpid gives it
+    int status = -1;       // as waitpid gives it
 };
 
 // The peak memory the kernel reports for a child counts the memory of the
