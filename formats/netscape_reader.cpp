@@ -274,11 +274,10 @@ private:
                     value = data_.substr(from, i - from);
                 }
             }
-            if (startsWithNoCase(attr, "href") && attr.size() == 4) {
+            if (equalsNoCase(attr, "href")) {
                 checkField(value.size(), lt);
                 tag.href = value;
-            } else if (startsWithNoCase(attr, kLineAttribute) &&
-                       attr.size() == kLineAttribute.size()) {
+            } else if (equalsNoCase(attr, kLineAttribute)) {
                 checkField(value.size(), lt);
                 tag.line = value;
             }
@@ -374,11 +373,12 @@ private:
         return tag.end;
     }
 
+    // t: a piece of data_, the description's text up to the next tag.
     void text(std::string_view t) {
         if (!inNote_)
             return;
         note_ += t;
-        checkField(note_.size(), 0);
+        checkField(note_.size(), static_cast<std::size_t>(t.data() - data_.data()));
     }
 
     // The bookmark read last, with its description once that has ended.
@@ -464,7 +464,7 @@ void readNetscapeFile(std::string_view data, const std::function<void(const Book
     // without one, and for ASCII, which UTF-8 holds (a byte past it is
     // refused with its line, not read as Windows-1252 as a page's would be).
     const std::string label = metaCharsetLabel(data.substr(0, kCharsetHeadBytes));
-    const bool ascii = label.size() == 8 && startsWithNoCase(label, "us-ascii");
+    const bool ascii = equalsNoCase(label, "us-ascii");
     const std::optional<Charset> charset = charsetNamed(label.empty() || ascii ? "utf-8" : label);
     if (!charset || !isUtf8Charset(*charset)) {
         // A NUL byte is said before anything else.

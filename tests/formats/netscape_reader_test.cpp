@@ -3,6 +3,7 @@
 // short, a NUL byte, nested too deep, a field or an attribute of megabytes).
 #include "formats/netscape_reader.h"
 #include "tests/formats/read_bookmarks.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "formats/koi8r.html",
                  {"https://a.example/ | Привет |  | "},
                  0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 // Files that are no bookmark file a reader takes: the error says what and
 // on which line, and nothing of the file is taken.
@@ -148,8 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"description_over_a_megabyte",
                 kHead + "<DT><A HREF=\"https://a.example/\">A</A>\n<DD>" +
                     std::string(kMaxFieldBytes + 1, 'd') + "\n",
-                "line 1: more than 1 MiB in one address, title or description"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                "line 4: more than 1 MiB in one address, title or description"}),
+    CaseByName{});
 
 // The limits are the most a reader takes, not less.
 TEST(NetscapeLimits, TakeAFileUpToThem) {
