@@ -9,6 +9,7 @@
 // missing page asked of a site), so that every request is one of the test's.
 #include "care/link_fetcher.h"
 #include "tests/care/care_net_fixture.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -51,20 +52,22 @@ protected:
         ServersTest::SetUp();
         if (IsSkipped())
             return;
-        // What one request to these servers takes on this machine now; every
-        // timeout and pause below is a multiple of it.
+        // What one request to these servers takes on this machine now: the
+        // timeouts a test waits for and the pauses below are a multiple of it.
         const Clock::time_point start = Clock::now();
         serverPage(kHost, "/ok");
-        oneRequestMs_ = std::max<long long>(1, msBetween(start, Clock::now()));
-        patienceMs_ = static_cast<int>(std::max<long long>(500, 50 * oneRequestMs_));
+        const long long oneRequestMs = std::max<long long>(1, msBetween(start, Clock::now()));
+        patienceMs_ = static_cast<int>(std::max<long long>(500, 50 * oneRequestMs));
     }
 
-    // The settings of `titles` with the test's timeouts and pause.
+    // The settings of `titles` with the test's pause, and timeouts no answer
+    // of a busy machine comes near (a test that waits for a timeout sets
+    // its own, patienceMs_).
     FetchSettings settings() const {
         FetchSettings s;
         s.page = true;
-        s.connectTimeoutMs = patienceMs_;
-        s.totalTimeoutMs = patienceMs_;
+        s.connectTimeoutMs = 120000;
+        s.totalTimeoutMs = 120000;
         s.retryPauseMs = patienceMs_;
         return s;
     }
@@ -104,7 +107,6 @@ protected:
         return ids;
     }
 
-    long long oneRequestMs_ = 0;
     int patienceMs_ = 0;
     Clock::time_point started_;
 };
@@ -137,9 +139,7 @@ protected:
         return urls;
     }
     FetchSettings limited() const {
-        FetchSettings s = settings();
-        // The gate waits up to a minute for the last of a round.
-        s.totalTimeoutMs = 120000;
+        FetchSettings s = settings(); // the gate waits up to a minute for a round's last
         if (GetParam().maxRunning)
             s.maxRunning = GetParam().maxRunning;
         if (GetParam().maxPerHost)
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Limits{"the_default_in_all", 16, 16, 0, 9, FetchSettings{}.maxRunning},
                     Limits{"one_per_host", 4, 3, 0, 1, 4}, Limits{"three_in_all", 6, 2, 3, 0, 3},
                     Limits{"three_per_host", 2, 6, 0, 3, 6}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 // The order links are asked in where the limits let one go at a time: a
 // host's links in the order they were added, and the hosts by turns, so
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
         Order{"one_host_in_the_order_added", {0, 0, 0, 0}, 16, 1, {0, 1, 2, 3}},
         Order{"hosts_take_turns", {0, 0, 0, 1, 1, 1}, 1, 2, {0, 3, 1, 4, 2, 5}},
         Order{"a_third_host_joins_the_turns", {0, 0, 0, 1, 2, 2}, 1, 2, {0, 3, 4, 1, 5, 2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 // Outcomes come as the servers answer, not in the order added: a link the
 // servers hold comes after the two added after it, which are answered while
@@ -252,8 +252,7 @@ TEST_F(FetcherTest, AnswersComeAsTheyArrive) {
     serverPage(kHost, "/stats/hold");
     const std::vector<std::string> urls = {at(kHost, "/slow/hold"), at(limitsHost(0), "/ok"),
                                            at(limitsHost(1), "/ok")};
-    FetchSettings s = settings();
-    s.totalTimeoutMs = 120000;
+    const FetchSettings s = settings();
     HttpClient client(clientFor(s));
     LinkFetcher fetcher(client, s);
     for (std::size_t i = 0; i < urls.size(); ++i)
@@ -314,13 +313,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Retry{"too_many_then_fine", "/once429/1", LinkStatus::Ok, "200", 2, 1},
                     Retry{"retry_after_cut_to_the_bound", "/once429/3600", LinkStatus::Ok, "200", 1,
                           1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 // A page that began to answer and then took too long is asked once more,
 // after the pause, and the servers saw it twice.
 TEST_F(FetcherTest, ASlowPageIsAskedOnceMore) {
     serverPage(kHost, "/stats/hold");
     FetchSettings s = settings();
+    s.totalTimeoutMs = patienceMs_;
     s.retryPauseMs = 2 * s.totalTimeoutMs;
     const std::vector<Fetched> got = fetch({at(kHost, "/slow/hold")}, s);
     serverPage(kHost, "/stats/release");
@@ -366,7 +366,9 @@ TEST_P(FetcherDeadHosts, CostOneWait) {
     std::vector<std::string> urls = {at(kHost, "/ok")};
     for (int i = 0; i < 8; ++i)
         urls.push_back(at(GetParam().host, "/page/" + std::to_string(i)));
-    const std::vector<Fetched> got = fetch(urls, settings());
+    FetchSettings s = settings();
+    s.connectTimeoutMs = patienceMs_; // the silent host's wait
+    const std::vector<Fetched> got = fetch(urls, s);
     ASSERT_EQ(got.size(), urls.size());
     int asked = 0;
     int toldSo = 0;
@@ -392,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(Hosts, FetcherDeadHosts,
                                          DeadHost{
                                              "refusing", kClosedHost, LinkStatus::Refused,
                                              "the host refused the connection (not asked again)"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseByName{});
 
 // Ctrl-C: the stop flag ends the run with the links the servers hold still
 // unanswered, and none of them is reported.
@@ -402,8 +404,7 @@ TEST_F(FetcherTest, StopsWhileTheServersHoldLinks) {
     for (const std::string& host : {kHost, limitsHost(2)})
         for (int i = 0; i < 2; ++i)
             urls.push_back(at(host, "/slow/hold?" + std::to_string(i)));
-    FetchSettings s = settings();
-    s.totalTimeoutMs = 120000;
+    const FetchSettings s = settings();
     // Stops once the two pages came and the servers hold the other four.
     const std::vector<Fetched> got =
         fetch(urls, s, [](const std::vector<Fetched>& so, std::size_t) {

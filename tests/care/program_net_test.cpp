@@ -5,6 +5,7 @@
 #include "care/check_memory.h"
 #include "care/check_state.h"
 #include "tests/care/care_net_fixture.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -201,13 +202,16 @@ std::string slowPath(int i) {
 }
 
 TEST_F(ProgramCheck, CtrlCStopsCleanlyAndResumeGoesOn) {
+    // The 32 held links on 8 hosts (host(0) to host(7)), the 32 others on
+    // the other 12: at most 8 x 2 held links are under way at once, so
+    // that at least 16 of them are never asked, however late Ctrl-C comes.
     std::string list;
     for (int i = 0; i < 64; ++i)
-        list += "http://" + host(i) + slowPath(i) + " ссылка " + std::to_string(i) + "\r\n";
+        list += "http://" + host(i % 2 ? i / 2 % 8 : 8 + i / 2 % 12) + slowPath(i) + " ссылка " +
+                std::to_string(i) + "\r\n";
     writeBytes("Murvik.txt", list);
     serverPage(kHost, "/stats/hold");
-    // Stopped once the first answers are in: the held links fill the 16
-    // requests at once, and at least 16 of them are never asked.
+    // Stopped once the first answers are in.
     Program first({"check", "--timeout", "600"});
     first.readUntil("OK ");
     first.interrupt();
@@ -220,7 +224,7 @@ TEST_F(ProgramCheck, CtrlCStopsCleanlyAndResumeGoesOn) {
         limvar::loadCheckState("Murvik.check").answers;
     ASSERT_FALSE(answered.empty());
     const int askedBefore = slowAsked();
-    EXPECT_LE(askedBefore, 48);
+    EXPECT_LE(askedBefore, 32 + 8 * limvar::FetchSettings{}.maxPerHost);
     EXPECT_EQ(readBytes("Murvik.txt"), list);
     // The memory holds what the stopped run had, and only that.
     const limvar::UnixSeconds now = std::time(nullptr);
@@ -444,7 +448,7 @@ INSTANTIATE_TEST_SUITE_P(Check, RefusedListFolder,
                                          RefusedList{"a_folder_with_a_list", "full"},
                                          RefusedList{"a_file", "file.txt"},
                                          RefusedList{"below_a_file", "file.txt/dead"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseByName{});
 
 TEST_F(ProgramCheck, EveryLinkOkIsExitStatusZero) {
     writeBytes("Murvik.txt", "http://" + kHost + "/ok\r\nC:\\local.txt\r\n");
