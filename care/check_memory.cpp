@@ -51,9 +51,7 @@ std::optional<std::pair<std::string, Remembered>> parsedRecord(std::string_view 
     if (!line || line->empty() || !status || !since || !last || !runs ||
         (fields[5] != "0" && fields[5] != "1"))
         return std::nullopt;
-    FetchOutcome asIf;
-    asIf.status = *status;
-    if (!isVerdict(asIf) || *since < kEarliest || *since > *last || *last > now + kDay ||
+    if (!isVerdict(*status, 0) || *since < kEarliest || *since > *last || *last > now + kDay ||
         *runs < 1 || *runs > kMaxRuns)
         return std::nullopt;
     return std::pair{std::move(*line), Remembered{*status, *since, *last, *runs, fields[5] == "1"}};
@@ -61,8 +59,8 @@ std::optional<std::pair<std::string, Remembered>> parsedRecord(std::string_view 
 
 } // namespace
 
-bool isVerdict(const FetchOutcome& outcome) {
-    switch (outcome.status) {
+bool isVerdict(LinkStatus status, int httpStatus) {
+    switch (status) {
     case LinkStatus::Timeout:
     case LinkStatus::Reset:
     case LinkStatus::Server:
@@ -70,7 +68,7 @@ bool isVerdict(const FetchOutcome& outcome) {
     case LinkStatus::Skipped:
         return false;
     case LinkStatus::Blocked:
-        return outcome.httpStatus != 429;
+        return httpStatus != 429;
     default:
         return true;
     }
@@ -144,12 +142,12 @@ CheckMemory CheckMemory::load(const std::string& name, UnixSeconds now) {
     return memory;
 }
 
-const Remembered* CheckMemory::find(std::string_view line) const {
-    const auto it = records_.find(std::string(line));
+const Remembered* CheckMemory::find(const std::string& line) const {
+    const auto it = records_.find(line);
     return it == records_.end() ? nullptr : &it->second;
 }
 
-bool CheckMemory::okSince(std::string_view line, UnixSeconds time) const {
+bool CheckMemory::okSince(const std::string& line, UnixSeconds time) const {
     const Remembered* r = find(line);
     return r && r->status == LinkStatus::Ok && !r->askAgain && r->last >= time;
 }

@@ -43,7 +43,10 @@ struct Remembered {
 };
 
 // Whether an answer is a verdict to remember.
-bool isVerdict(const FetchOutcome& outcome);
+bool isVerdict(LinkStatus status, int httpStatus);
+inline bool isVerdict(const FetchOutcome& outcome) {
+    return isVerdict(outcome.status, outcome.httpStatus);
+}
 
 // The seconds of a --since value: a whole number of hours or days, "12h",
 // "7d", "30d" (at most ten years); nothing for another value.
@@ -70,10 +73,10 @@ public:
 
     std::size_t ignored() const { return ignored_; }
 
-    const Remembered* find(std::string_view line) const;
+    const Remembered* find(const std::string& line) const;
 
     // Checked OK at or after the time, and no transient answer since.
-    bool okSince(std::string_view line, UnixSeconds time) const;
+    bool okSince(const std::string& line, UnixSeconds time) const;
 
     // This run's answer for a line, at now: a verdict starts or goes on
     // with its record, a transient answer only marks it to be asked again.

@@ -9,7 +9,6 @@
 #include "links/list_file_write.h"
 #include "links/web_address.h"
 #include "platform/files/file_access.h"
-#include "platform/system/io_error.h"
 
 #include <ctime>
 #include <filesystem>
@@ -200,7 +199,7 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
     LinksToAsk toAsk;
     toAsk.answered.resize(links.size(), false);
     for (std::size_t i = 0; i < links.size(); ++i) {
-        toAsk.urls.push_back(links[i].url);
+        toAsk.urls.push_back(std::move(links[i].url)); // not read again
         const auto it = saved.find(links[i].index);
         if (it != saved.end() && it->second.line == links[i].line) {
             links[i].outcome = std::move(it->second.outcome);

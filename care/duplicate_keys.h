@@ -77,7 +77,6 @@ constexpr std::uint32_t kTogetherFrom = 1 << 14;
 class Bits {
 public:
     explicit Bits(std::size_t count) : words_((count + 63) / 64) {}
-    bool test(std::size_t i) const { return words_[i / 64] >> (i % 64) & 1; }
     void set(std::size_t i) { words_[i / 64] |= std::uint64_t{1} << (i % 64); }
     const std::vector<std::uint64_t>& words() const { return words_; }
 

@@ -7,7 +7,6 @@
 #include "links/web_address.h"
 #include "platform/system/ascii_case.h"
 
-#include <cctype>
 #include <optional>
 
 namespace limvar {

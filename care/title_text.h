@@ -1,8 +1,7 @@
 // A page's title (UTF-8) as the description of a list line, in
-// Windows-1251. The import's conversion (links/line_from_text.h: closest
-// forms for characters the code page lacks) is declared but not built yet;
-// until it is, this seam drops such characters and counts them, and never
-// stores a "?" in their place.
+// Windows-1251: the characters the code page lacks are dropped and
+// counted, never stored as a "?" (the import's links/line_from_text.h puts
+// closest forms in their place instead).
 #pragma once
 
 #include <cstddef>

@@ -53,16 +53,10 @@ std::string addressField(const json& request) {
     return address;
 }
 
-// The address part of a list line: up to its first space.
-std::string_view addressOf(std::string_view line) {
-    return line.substr(0, line.find(' '));
-}
-
 json answerAdd(const json& request) {
     const std::string address = addressField(request);
     const TextLine text = lineFromText(address, stringField(request, "title", false));
-    const std::optional<std::string> already =
-        addUnlessAddressListed(text.line, addressOf(text.line));
+    const std::optional<std::string> already = addUnlessAddressListed(text.line);
     return {{"added", !already}, {"line", cp1251ToUtf8(already ? *already : text.line)}};
 }
 

@@ -3,6 +3,7 @@
 #include "links/line_scanner.h"
 #include "links/list_file.h"
 #include "links/list_file_write.h"
+#include "links/web_address.h"
 
 #include <algorithm>
 #include <functional>
@@ -49,8 +50,8 @@ FoundLine listLineWithAddress(std::string_view address) {
     }
 }
 
-std::optional<std::string> addUnlessAddressListed(const std::string& line,
-                                                  std::string_view address) {
+std::optional<std::string> addUnlessAddressListed(const std::string& line) {
+    const std::string_view address = lineAddress(line);
     FoundLine before = listLineWithAddress(address);
     std::optional<std::string> already = std::move(before.line);
     if (already)

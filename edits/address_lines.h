@@ -24,12 +24,11 @@ struct FoundLine {
 };
 FoundLine listLineWithAddress(std::string_view address);
 
-// Appends line, whose address is address, unless a line of the list has
-// that address already: gives that line then, nothing when line was added.
+// Appends line unless a line of the list has its address (up to its first
+// space) already: gives that line then, nothing when line was added.
 // Looked for first without the writer's lock; then, under it, looked for
 // again only when the list changed since, so that two hosts adding the same
 // page at once add it once.
-std::optional<std::string> addUnlessAddressListed(const std::string& line,
-                                                  std::string_view address);
+std::optional<std::string> addUnlessAddressListed(const std::string& line);
 
 } // namespace limvar

@@ -8,7 +8,6 @@
 #include "links/web_address.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace limvar {
 

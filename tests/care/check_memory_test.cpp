@@ -4,6 +4,7 @@
 // replaced). No network.
 #include "care/check_memory.h"
 #include "care/check_state.h"
+#include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SinceValue{"space", " 7d", 0}, SinceValue{"upper_case", "7D", 0},
                     SinceValue{"past_ten_years", "3654d", 0},
                     SinceValue{"overflow", "99999999999999999999h", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 TEST(SinceText, SaysTheDuration) {
     EXPECT_EQ(durationText(7 * kDay), "7 days");
@@ -229,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileRecord{"the_sound_line_twice",
                       row("http://a.invalid/sound", "OK", kNow - 5 * kDay, kNow - 5 * kDay)},
         HostileRecord{"blank", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 // What stands at the memory's name and is not a memory: an error, the file
 // left as it is.
@@ -290,7 +291,6 @@ std::vector<ForeignEntry> foreignEntries() {
     return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ForeignMemory, testing::ValuesIn(foreignEntries()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ForeignMemory, testing::ValuesIn(foreignEntries()), CaseByName{});
 
 } // namespace

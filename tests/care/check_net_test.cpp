@@ -2,6 +2,7 @@
 // namespace: every answer a server can give sorted as the report says, the
 // limits on requests at once, and --list and --apply-moved on disk.
 #include "tests/care/care_net_fixture.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -168,8 +169,7 @@ TEST_P(CheckCases, ReportsItsStatus) {
     EXPECT_NE(row.detail.find(GetParam().detail), std::string::npos) << row.detail;
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, CheckCases, testing::ValuesIn(checkCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Servers, CheckCases, testing::ValuesIn(checkCases()), CaseByName{});
 
 TEST_F(CheckCases, WritesNothingAndSumsUp) {
     REQUIRE_OWN_NETWORK();
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Check, DeadHosts,
                                          DeadHost{
                                              "refusing", kClosedHost, "REFUSED",
                                              "the host refused the connection (not asked again)"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseByName{});
 
 // A host is asked again only after a pause: the servers see no request of
 // a host's begin sooner after the end of another. Its two at once are

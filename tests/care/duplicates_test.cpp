@@ -4,6 +4,7 @@
 #include "care/dups_run.h"
 #include "links/filter_scan.h"
 #include "links/normalised_address.h"
+#include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         Normalised{"other_parameter_counts", "http://example.org/a?id=3", "http://example.org/a",
                    false},
         Normalised{"local_paths_only_as_they_are", "C:\\Docs\\a.txt", "c:\\docs\\a.txt", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 TEST(FindDuplicates, SortsLinesIntoTheThreeLevels) {
     const std::string data = "http://a.org/x first\r\n"       // 0
@@ -172,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ListHalves,
                                          Middle{"in_a_line", inALine, 0},
                                          Middle{"ctrl_z_in_the_first_half", inALine, 0.3},
                                          Middle{"ctrl_z_in_the_second_half", inALine, 0.7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseByName{});
 
 enum class Mode { Report, Apply, Join };
 void PrintTo(Mode mode, std::ostream* os) {
@@ -369,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kA + " one\r\nhttps://www.a.org/ two\r\n",
                   kA + " one\r\nhttps://www.a.org/ two\r\n",
                   {"nothing to remove\n"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 // Another program changes the line that holds a later line's words between
 // the report and the change: the later line stays, and is counted.

@@ -4,6 +4,7 @@
 #include "care/title_text.h"
 #include "links/codepage.h"
 #include "links/web_address.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "does not end within what was read"},
         TitleRead{"none", "<html><head></head>", "", "", "no title"},
         TitleRead{"utf16", "\xFF\xFE<\0t\0", "", "", "UTF-16"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 TEST(PageTitles, ALongTitleIsCutAfterAWord) {
     std::string words;
@@ -127,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         Address{"drive_letter", "C:\\dir\\file.txt", "", "local path"},
         Address{"posix_path", "/home/user/file", "", "local path"},
         Address{"https_folder_name_is_a_path", "https:", "", "not a web address"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 TEST(UrlHost, IsTheUnitOfThePerHostLimit) {
     EXPECT_EQ(urlHost("http://User@Example.ORG:8080/path"), "example.org");

@@ -4,6 +4,7 @@
 // one does: "\r" back to the row's start, a line that reaches the last column
 // going on in the next row).
 #include "care/progress_line.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "1/100000 links, 1.0/s, 1666:39 left"},
                     Count{"slower_than_one_a_second", 1, 3, 4.0, "1/3 links, 0.2/s, 0:08 left"},
                     Count{"all_done", 10, 10, 4.0, "10/10 links, 2.5/s"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 TEST(ProgressLine, DrawsNothingWhenTheStreamIsNoTerminal) {
     std::ostringstream err;
@@ -179,6 +180,6 @@ TEST_P(NarrowTerminal, KeepsTheLineInOneRowAndLeavesNothing) {
 INSTANTIATE_TEST_SUITE_P(Widths, NarrowTerminal,
                          testing::Values(Width{"twenty_columns", 20}, Width{"ten_columns", 10},
                                          Width{"two_columns", 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseByName{});
 
 } // namespace

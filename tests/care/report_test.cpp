@@ -2,6 +2,7 @@
 // list's bytes are, its controls as the mark, so that it stays one field of
 // one line and never reaches a terminal as a control.
 #include "care/report.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,6 @@ INSTANTIATE_TEST_SUITE_P(
         DetailCase{"NextToC1", "\xC2\xA0\xC3\xA9\xD0\x96", "\xC2\xA0\xC3\xA9\xD0\x96"},
         // A lone lead byte at the end stays as it is.
         DetailCase{"LoneLeadByte", "x\xC2", "x\xC2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 } // namespace

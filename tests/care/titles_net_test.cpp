@@ -5,6 +5,7 @@
 #include "care/titles_run.h"
 #include "links/codepage.h"
 #include "tests/care/care_net_fixture.h"
+#include "tests/support/case_name.h"
 #include "tests/support/wine.h"
 
 #include <gtest/gtest.h>
@@ -102,8 +103,7 @@ TEST_P(TitleCases, ProposesTheTitleOrSaysWhyNot) {
         EXPECT_NE(row.detail.find(text), std::string::npos) << "the reason: " << row.detail;
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, TitleCases, testing::ValuesIn(titleCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Servers, TitleCases, testing::ValuesIn(titleCases()), CaseByName{});
 
 TEST_F(TitleCases, OnlyAddressesAloneAndNothingWritten) {
     REQUIRE_OWN_NETWORK();

@@ -3,6 +3,7 @@
 // it answers and what lands in the list file.
 #include "links/list_file_write.h"
 #include "native_host.h"
+#include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Addresses, Has,
                                            HasCase{"OtherLetterCase", "HTTPS://EXAMPLE.ORG", false},
                                            HasCase{"InADescription", "http://a.invalid/p", false},
                                            HasCase{"AfterCtrlZ", "http://hidden.invalid/", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseByName{});
 
 TEST_F(BrowserHost, HasGivesTheLineAndWorksWithoutAList) {
     {
@@ -201,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ANulInTheAddress", framed(add(std::string("http://a.invalid/\0x", 19), "")),
                 "bad-address"},
         BadCase{"DelInTheAddress", framed(add("http://a.invalid/\x7F", "")), "bad-address"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 TEST_F(BrowserHost, TheBoundItselfIsTaken) {
     json request = add("http://big.invalid/", "");

@@ -424,7 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"MixedEndsAreReadAsTheList",
                   "http://one 1\r\nhttp://two 2\nhttp://six 6\r\n",
                   {"http://two 2\nhttp://six 6"}}),
-    [](const auto& info) { return info.param.name; });
+    CaseByName{});
 
 struct RefusedCopy {
     std::string name;
@@ -469,7 +469,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "line 2: a NUL byte: this is no list; nothing was merged."},
                       RefusedCopy{"LfEnds", std::string("a\nb\nc\0\n", 8),
                                   "line 3: a NUL byte: this is no list; nothing was merged."}),
-    [](const auto& info) { return info.param.name; });
+    CaseByName{});
 
 } // namespace
 

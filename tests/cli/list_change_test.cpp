@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TakenCase{"AGapIsFilled", {"31459.txt", "31459-3.txt"}, {}, "31459-2.txt"},
                       TakenCase{"AFolder", {}, {"31459.txt"}, "31459-2.txt"},
                       TakenCase{"OtherLetterCase", {"31459.TXT"}, {}, "31459-2.txt"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 struct AppendCase {
     const char* name;

@@ -6,6 +6,7 @@
 // is left, and the program ends as it does when its window closes.
 #include "links/list_file.h"
 #include "tests/form/window_driver.h"
+#include "tests/support/case_name.h"
 #include "tests/support/list_lines.h"
 #include "tests/support/temp_dir.h"
 
@@ -294,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AddCrashCase{"AFewMegabytesTerminalClosed", "", kLongText, SIGHUP, 6, 1,
                                    KillAt::TheFirstWrite},
                       AddCrashCase{"InPlaceAtLogout", "", 0, SIGTERM, 10}),
-    [](const auto& info) { return info.param.name; });
+    CaseByName{});
 
 #ifdef LIMVAR_PROGRAM
 // The program itself, on the offscreen platform: once it has its handlers

@@ -3,6 +3,7 @@
 // folder that cannot be listed, a time of last change put back.
 #include "platform/system/clock.h"
 #include "tests/form/edit_test.h"
+#include "tests/support/case_name.h"
 #include "tests/support/file_permissions.h"
 #include "tests/support/file_size_limit.h"
 
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(PosixFaults, DatedCopyFault,
                                                      }},
                                            // a list of 6 bytes
                                            CopyFault{"NoRoom", noRoom<3>}),
-                         [](const auto& info) { return info.param.name; });
+                         CaseByName{});
 
 INSTANTIATE_TEST_SUITE_P(PosixFaults, DeleteWithoutBackup,
                          ::testing::Values(BackupFault{"ReadOnlyFolder",
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(PosixFaults, DeleteWithoutBackup,
                                            // may be the old file itself and need
                                            // no room of its own
                                            BackupFault{"NoRoom", noRoom<5>}),
-                         [](const auto& info) { return info.param.name; });
+                         CaseByName{});
 
 // ---- A folder that cannot be read ----
 
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RewritingAdd{"LongerThanAPage", "a\r\n",
                                    "http://new.example/ " + std::string(5000, 'N'),
                                    "a\r\nhttp://new.example/ " + std::string(5000, 'N') + "\r\n"}),
-    [](const auto& info) { return info.param.name; });
+    CaseByName{});
 
 TEST_F(UnreadableFolder, ADeleteTakesTheLineFromFileAndList) {
     const std::string before = "a A\r\nb B\r\nc C\r\n";

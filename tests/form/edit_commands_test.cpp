@@ -5,6 +5,7 @@
 #include "platform/system/clock.h"
 #include "tests/form/edit_test.h"
 #include "tests/form/read_only_file.h"
+#include "tests/support/case_name.h"
 #include "tests/support/held_file.h"
 #include "tests/support/list_lines.h"
 #include "tests/support/wine.h"
@@ -96,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"\xF1\xE0\xE9\xF2.\xF0\xF4 \xCC\xEE\xE9"},
                 "сайт.рф ",
                 1}),
-    [](const auto& info) { return info.param.name; });
+    CaseByName{});
 
 TEST_F(EditTest, TheSameTextTwiceIsStoredTwice) {
     writeBytes("Murvik.txt", "");
@@ -220,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DatedCase{"Afternoon", {2026, 5, 3, 0, 14, 5, 9}, "31459.txt"},
                       DatedCase{"Midnight", {2026, 6, 1, 1, 0, 0, 0}, "1000.txt"},
                       DatedCase{"LastSecond", {2026, 12, 31, 4, 23, 59, 59}, "31235959.txt"}),
-    [](const auto& info) { return info.param.name; });
+    CaseByName{});
 
 TEST_F(EditTest, TwoDatedCopiesInOneSecondGiveOneFile) {
     writeBytes("Murvik.txt", "a\r\n");
@@ -272,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, DatedCopyFault,
                                                          std::filesystem::remove("Murvik.txt");
                                                          return std::shared_ptr<void>();
                                                      }}),
-                         [](const auto& info) { return info.param.name; });
+                         CaseByName{});
 
 // ---- Удалить запись ----
 
@@ -316,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeleteCase{"Last", {"a A", "b B", "c C"}, 2, {"a A", "b B"}, -1},
                       DeleteCase{"Only", {"a A"}, 0, {}, -1},
                       DeleteCase{"OneOfTwoEqualLines", {"x", "x", "y"}, 1, {"x", "y"}, 1}),
-    [](const auto& info) { return info.param.name; });
+    CaseByName{});
 
 // Two presses of "Удалить запись" in a row: the first deletes the chosen
 // line; the second deletes the line that followed it, or, when nothing is
@@ -361,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TwoDeletesCase{"First", 0, {"b B", "c C"}, -1, {"b B", "c C"}},
                       TwoDeletesCase{"Second", 1, {"a A", "c C"}, 1, {"a A"}},
                       TwoDeletesCase{"Last", 2, {"a A", "b B"}, -1, {"a A", "b B"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 // "Добавить" puts the new line at the end and leaves the selection where it
 // was.
@@ -562,7 +563,7 @@ INSTANTIATE_TEST_SUITE_P(
                              std::filesystem::rename("new.txt", "Murvik.txt");
                          },
                          {{1, true}, {1, false}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 TEST_P(DeleteWithoutBackup, ChangesNothing) {
     const std::string before = "a\r\nb\r\nc\r\n";
@@ -591,7 +592,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, DeleteWithoutBackup,
                                                                "Murvik.bak");
                                                            return std::shared_ptr<void>();
                                                        }}),
-                         [](const auto& info) { return info.param.name; });
+                         CaseByName{});
 
 TEST_F(EditTest, DeleteFromAReadOnlyListFileIsReportedAndLosesNothing) {
     writeBytes("Murvik.txt", "a\r\nb\r\n");

@@ -1,6 +1,7 @@
 // "Фильтр" and "Показать Все" on the window in memory.
 #include "tests/form/form_fixture.h"
 
+#include "tests/support/case_name.h"
 #include "tests/support/held_file.h"
 
 #include <filesystem>
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Filters, FilterTable,
                                            FilterCase{"NothingAfterCtrlZ", "hidden", {}},
                                            FilterCase{"NoMatch", "nothing like it", {}},
                                            FilterCase{"TextTheCodePageCannotHold", "中文", {}}),
-                         [](const auto& info) { return info.param.name; });
+                         CaseByName{});
 
 TEST_F(FormTest, FilterWithNoListFileLeavesListAndLabelsEmpty) {
     writeBytes("Murvik.txt", "a\r\nb\r\n");
@@ -236,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          "Alpha\r\nbeta Site\r\nGamma\r\nDelta SITE\r\nEta\r\n",
                                          {"beta Site", "Delta SITE"},
                                          -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 // After a filter and after "Показать Все" no line is selected, whichever
 // was before.

@@ -4,6 +4,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/error_text.h"
 #include "tests/form/form_fixture.h"
+#include "tests/support/case_name.h"
 
 using ::testing::ElementsAre;
 
@@ -39,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GreetingCase{"Oct30", {2026, 10, 30, 5}, "Лимварь", false},
                       GreetingCase{"Sep3", {2026, 9, 3, 4}, "Лимварь", false},
                       GreetingCase{"Dec30", {2026, 12, 30, 3}, "Лимварь", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 struct SwitchCase {
     const char* arguments;

@@ -1,6 +1,7 @@
 // Loading the list file into the window, and filling it anew.
 #include "tests/form/form_fixture.h"
 
+#include "tests/support/case_name.h"
 #include "tests/support/held_file.h"
 
 #include <filesystem>
@@ -170,5 +171,5 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    {"a A", "ab AB", "c C"}},
         RefillCase{"DeleteInAFilter", Refill::DeleteInAFilter, 2, {"ab AB"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 #endif

@@ -1,6 +1,7 @@
 // Opening links from the list and the box, against a recording xdg-open:
 // exactly what the desktop's opener receives on Linux.
 #include "tests/form/form_fixture.h"
+#include "tests/support/case_name.h"
 #include "tests/support/fake_opener.h"
 
 #include <filesystem>
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "http://e.org/$(touch*pwned);`touch*pwned`'\"q\""},
         DoubleClickCase{"LeadingDash", "--help;touch*pwned Справка", "./--help;touch*pwned"},
         DoubleClickCase{"WholeShortLineWithDash", "-x y", "./-x y"}),
-    [](const auto& info) { return info.param.name; });
+    CaseByName{});
 
 TEST_F(OpenTest, ADoubleClickAlsoShowsTheLine) {
     startWith({"http://a*b Описание"});
@@ -108,6 +109,6 @@ INSTANTIATE_TEST_SUITE_P(
         OpenBoxCase{"Cyrillic", "http://пример.рф/Ёлка*и*ель", "http://пример.рф/Ёлка и ель"},
         OpenBoxCase{"BeyondTheCodePage", "http://例え.jp/→", "http://例え.jp/→"},
         OpenBoxCase{"FtpGetsFtp", "ftp.example.org/pub", "ftp://ftp.example.org/pub"}),
-    [](const auto& info) { return info.param.name; });
+    CaseByName{});
 
 } // namespace

@@ -1,6 +1,7 @@
 // Selecting a line and the clipboard buttons.
 #include "links/codepage.h"
 #include "tests/form/form_fixture.h"
+#include "tests/support/case_name.h"
 
 #include <filesystem>
 
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShowCase{"SpaceAtTheEnd", "http://a ", "http://a", " "},
                       ShowCase{"ShellCharacters", "http://e/$(id);`x`'\"q\" d",
                                "http://e/$(id);`x`'\"q\"", " d"}),
-    [](const auto& info) { return info.param.name; });
+    CaseByName{});
 
 TEST_F(SelectTest, ALongLineIsShownWhole) {
     const std::string address = "http://example.org/" + std::string(40000, 'a');

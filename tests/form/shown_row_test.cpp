@@ -2,6 +2,7 @@
 // marks.
 #include "form/shown_row.h"
 #include "links/codepage.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownRowCase{"Byte98", "a\x98", u"a\uFFFD"},
                       ShownRowCase{"MarkupAsItIs", "<b>&amp;</b>", u"<b>&amp;</b>"},
                       ShownRowCase{"Empty", "", u""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 // Each of the 256 bytes alone: the mark for exactly the controls (0x00 to
 // 0x1F, 0x7F and 0x98), its own character for every other; the console and
-// the reports hold to the same bytes (tests/cli_test.cpp, page_title_test).
+// the reports hold to the same bytes (tests/cli/cli_test.cpp, page_title_test).
 TEST(ShownRowOfEachByte, IsTheMarkForTheControlsOnly) {
     for (unsigned b = 0; b < 256; ++b) {
         const bool control = b < 0x20 || b == 0x7F || b == 0x98;

@@ -4,6 +4,7 @@
 #include "formats/bookmark_source.h"
 #include "formats/source_file.h"
 #include "tests/formats/read_bookmarks.h"
+#include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <cstdlib>
 
 #ifndef _WIN32
+#include "tests/support/program_fakes.h"
+
 #include <sys/stat.h>
 #endif
 
@@ -53,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "https://github.com/limvar/limvar | Лимварь на GitHub |  | ", 4},
                     SourceCase{"one_url_file_titled_by_its_name", "formats/utf16.url",
                                "https://пример.example/путь | utf16 |  | ", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 // An error names the file it came from, once. (JSON without "roots" is no
 // Chromium file: it is read as text.)
@@ -122,9 +125,7 @@ TEST(BrowserProfiles, DefaultFirstThenByName) {
         std::filesystem::create_directories(config + "/chromium/" + profile);
     for (const char* profile : {"Profile 2", "Default", "Profile 1"})
         writeBytes(config + "/chromium/" + profile + "/Bookmarks", "{\"roots\": {}}");
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    const std::string saved = old ? old : "";
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const ScopedEnv configHome("XDG_CONFIG_HOME", config);
     EXPECT_EQ(browserBookmarkFiles("chromium"),
               (std::vector<std::string>{config + "/chromium/Default/Bookmarks",
                                         config + "/chromium/Profile 1/Bookmarks",
@@ -135,10 +136,6 @@ TEST(BrowserProfiles, DefaultFirstThenByName) {
     } catch (const FormatError& e) {
         EXPECT_EQ(std::string(e.what()), "no bookmarks of vivaldi in " + config + "/vivaldi");
     }
-    if (old)
-        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
 }
 #endif
 

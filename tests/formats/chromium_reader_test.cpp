@@ -3,6 +3,7 @@
 // NUL byte, an address of megabytes).
 #include "formats/chromium_reader.h"
 #include "tests/formats/read_bookmarks.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"nested_far_too_deep", nested(1000), "folders nested more than 256 deep"},
         Refused{"a_million_brackets", std::string(1000000, '['),
                 "folders nested more than 256 deep"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 TEST(ChromiumLimits, AFolderTreeAtTheDepthLimitIsRead) {
     const Read read = readChromium(nested(256));

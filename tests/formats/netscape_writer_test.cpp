@@ -6,6 +6,7 @@
 #include "formats/netscape_writer.h"
 #include "links/codepage.h"
 #include "tests/formats/read_bookmarks.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"percent_signs", "http://a.example/%41%zz %41 100%"},
         LineCase{"a_bare_lf_inside", "http://a.example/ one\ntwo"},
         LineCase{"leading_space", " starts with a space"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 // All lines of one file come back in order.
 TEST(RoundTripFile, KeepsTheLinesInOrder) {
@@ -165,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"no_address", "просто слова", "просто", "слова", false, false, true},
         ShownCase{"control_characters", "http://a.example/\x01 a\tb", "http://a.example/%01", "a b",
                   false, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 // A line whose bookmark would hold more in one field than a reader takes is
 // left out of the file.

@@ -4,10 +4,9 @@
 #pragma once
 
 #include "formats/bookmark.h"
+#include "tests/support/temp_dir.h"
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -21,8 +20,7 @@ inline std::string fixturePath(const std::string& name) {
 }
 
 inline std::string fixtureBytes(const std::string& name) {
-    std::ifstream in(fixturePath(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return readBytes(fixturePath(name));
 }
 
 // "address | title | folder | note", and " | line " with the list line

@@ -2,6 +2,7 @@
 // found on a line and the title each gets, and the files refused.
 #include "formats/text_reader.h"
 #include "tests/formats/read_bookmarks.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"cr_lf_line_ends",
                              "one https://1.example/\r\ntwo https://2.example/\r\n",
                              {"https://1.example/ | one |  | ", "https://2.example/ | two |  | "}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 class TextHostile : public testing::TestWithParam<Refused> {};
 
@@ -81,6 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused{"line_over_a_megabyte",
                             "ok https://a.example/\n" + std::string(kMaxFieldBytes + 1, 'x') + "\n",
                             "line 2: longer than 1 MiB"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 } // namespace

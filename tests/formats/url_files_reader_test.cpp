@@ -3,6 +3,7 @@
 // folder of them walked on real files.
 #include "formats/url_files_reader.h"
 #include "tests/formats/read_bookmarks.h"
+#include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "http://1.example/"},
         UrlFileCase{"no_section_at_all", "URL=http://c.example/\r\n", ""},
         UrlFileCase{"empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 Read readFolder(const std::string& folder) {
     return readAll([&](const auto& found, auto& counts) { readUrlFolder(folder, found, counts); });

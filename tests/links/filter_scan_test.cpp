@@ -5,6 +5,7 @@
 #include "links/list_file.h"
 #include "links/lower_case.h"
 #include "platform/files/file_access.h"
+#include "tests/support/case_name.h"
 #include "tests/support/list_lines.h"
 #include "tests/support/temp_dir.h"
 
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"ALineIsFoundOnce", "aaaa aaaa\r\n", "aa", {{"aaaa aaaa", 0}}},
         ScanCase{"NulBytes", "a\0B\r\n"s, "\0b"s, {{"a\0B"s, 0}}},
         ScanCase{"SignsHaveNoCase", "\xB9 1\r\n\x88 2\r\n", "\xB9", {{"\xB9 1", 0}}}),
-    [](const auto& info) { return info.param.name; });
+    CaseByName{});
 
 TEST(FilterScanAgreement, RandomDataInAnyBlocksAsThePlainSearch) {
     // Bytes that matter to the line rules and to the letter case.

@@ -2,6 +2,7 @@
 // charsets other programs write: one set of rules for both.
 #include "links/html_text.h"
 #include "links/text_charset.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"BeyondUnicode", "&#x110000;", "&#x110000;"},
         TextCase{"SignOrSpace", "&#+65;&# 65;&#x-41;", "&#+65;&# 65;&#x-41;"},
         TextCase{"Empty", "&#;&#x;&;", "&#;&#x;&;"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 TEST(EncodedEntities, DecodeBackToTheText) {
     const std::string text = "a < b & \"c\" > d — ё";
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A content without http-equiv names no charset, as in a browser.
         TextCase{"ContentAlone", "<meta content=\"text/html; charset=koi8-r\">", ""},
         TextCase{"None", "<html><title>charset=koi8-r</title>", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 struct CharsetCase {
     const char* name;
@@ -94,6 +95,6 @@ INSTANTIATE_TEST_SUITE_P(
         // As the list reads it: 0x98, which the code page leaves out, is U+0098.
         CharsetCase{"Windows1251AsTheList", "windows-1251", "\xCF\xF0\xE8\xE2\xE5\xF2\x98\xB9",
                     "Привет\xC2\x98№"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 } // namespace

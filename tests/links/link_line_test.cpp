@@ -1,5 +1,6 @@
 // A link line's address and description, and what a double click opens.
 #include "links/link_line.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"FirstSpaceFifth", "abcd efg", "abcd", " efg", "abcd efg"},
                       SplitCase{"FirstSpaceSixth", "abcde fg", "abcde", " fg", "abcde"},
                       SplitCase{"ThreeByteWord", "abc def", "abc", " def", "abc def"}),
-    [](const auto& info) { return info.param.name; });
+    CaseByName{});
 
 TEST(LinkLine, ALineOfAnyLengthIsSplitWhole) {
     const std::string address = "http://example.org/" + std::string(6000, 'a');

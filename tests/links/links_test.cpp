@@ -3,6 +3,7 @@
 #include "links/list_file.h"
 #include "platform/files/file_access.h"
 #include "platform/system/io_error.h"
+#include "tests/support/case_name.h"
 #include "tests/support/list_lines.h"
 #include "tests/support/temp_dir.h"
 
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Cyrillic",
                  "site \xCC\xEE\xE9 \xF1\xE0\xE9\xF2\r\n",
                  {"site \xCC\xEE\xE9 \xF1\xE0\xE9\xF2"}}),
-    [](const auto& info) { return info.param.name; });
+    CaseByName{});
 
 std::string numberedLines(int n) {
     std::string s;

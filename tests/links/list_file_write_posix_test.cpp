@@ -7,6 +7,7 @@
 #include "platform/files/file_access.h"
 #include "platform/system/io_error.h"
 #include "tests/links/list_test_data.h"
+#include "tests/support/case_name.h"
 #include "tests/support/file_permissions.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/list_lines.h"
@@ -217,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { appendListLine("longer than the Ctrl-Z"); }},
         NoRoomCase{"RemoveWritesANewFile", "a\r\n" + bytesOf('x', 5000) + "\r\n", -4000,
                    [] { removeListLine(0, "a"); }}),
-    [](const auto& info) { return info.param.name; });
+    CaseByName{});
 
 TEST(NoRoomForCopies, ACopyThatCannotBeWrittenLeavesTheOldCopy) {
     TempDir dir;
@@ -824,7 +825,7 @@ INSTANTIATE_TEST_SUITE_P(
                              all.push_back(longText(k));
                          return crlfLines(all);
                      }}),
-    [](const auto& info) { return info.param.name; });
+    CaseByName{});
 
 // A file written again during every try of a rewrite: after a few tries
 // the delete gives up with error 32, as for a file another program holds,
@@ -924,7 +925,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  [] { link("Murvik.txt", "second name.txt"); }, false, 0644},
                       BackupCase{"ALinkAtTheBackupsName",
                                  [] { symlink("elsewhere.txt", "Murvik.bak"); }, true, 0644}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 // A program that opened the list before a delete can still write to that
 // file afterwards: the backup is then a copy, so that what it writes lands

@@ -7,6 +7,7 @@
 #include "platform/system/io_error.h"
 #include "tests/links/file_identity.h"
 #include "tests/links/list_test_data.h"
+#include "tests/support/case_name.h"
 #include "tests/support/list_lines.h"
 #include "tests/support/temp_dir.h"
 
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         AppendCase{"FirstOfTwoCtrlZCounts", "a\r\n" + kFar + "\x1A", "abc",
                    "a\r\nabc\r\n" + kFar + "\x1A", 1},
         AppendCase{"CyrillicText", "a\r\n", kCyrillic, "a\r\n" + kCyrillic + "\r\n", 1}),
-    [](const auto& info) { return info.param.name; });
+    CaseByName{});
 
 TEST(AppendName, AnyCaseOfTheListFileIsAppendedTo) {
     TempDir dir;
@@ -181,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                    1, "b", false, ""},
         RemoveCase{"UnknownLine", "a\r\n", -1, "a", false, ""},
         RemoveCase{"NulBytes", "a\0b\r\nc\r\n"s, 0, "a\0b"s, true, "c\r\n"}),
-    [](const auto& info) { return info.param.name; });
+    CaseByName{});
 
 TEST(RemoveLarge, LinesPastTheLoadLimitStay) {
     TempDir dir;
@@ -306,4 +307,4 @@ INSTANTIATE_TEST_SUITE_P(Sizes, AppendByPage,
                                            PageCase{"LongerThanAPage", 8192, 4095, false},
                                            PageCase{"AFewMegabytes", 100, std::size_t{3} << 20,
                                                     false}),
-                         [](const auto& info) { return info.param.name; });
+                         CaseByName{});

@@ -1,6 +1,7 @@
 // The address written alike, as dups compares it: the form for each rule,
 // and the eight-bytes-at-a-time writer against the byte-at-a-time one.
 #include "links/normalised_address.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         Alike{"CyrillicBytesKept", "http://\xCF\xD0.org/\xEF", "web:\xCF\xD0.org/\xEF"},
         Alike{"LocalPathAsItIs", "C:\\Docs\\A.txt", "C:\\Docs\\A.txt"},
         Alike{"OtherSchemeAsItIs", "FTP://Example.org/", "FTP://Example.org/"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 // Addresses of every length around eight bytes, of the bytes the rules look
 // at, after each of the starts they tell apart.

@@ -1,6 +1,7 @@
 // What a web address is: the kinds of address as the window opens them and
 // as check asks them, where a host lies, and the bytes a URL encodes.
 #include "links/web_address.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         Kind{"DriveLetter", "C:\\dir\\file.txt", "", false, "", "local path"},
         Kind{"ColonAfterAPathIsNoScheme", "docs/a:b.txt", "", false, "", "local path"},
         Kind{"PosixPath", "/home/user/file", "", false, "", "local path"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 struct Bounds {
     const char* name;
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Bounds{"EmptyHost", "http:///a", "", "", ""},
                       Bounds{"NoSlashesNoHost", "mailto:x@example.org", std::nullopt, "", ""},
                       Bounds{"NoSchemeNoHost", "www.example.org/a", std::nullopt, "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 struct Encoded {
     const char* name;
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         Encoded{"CyrillicHostKept", "http://\xEF.\xF0\xF4:81/", "http://п.рф:81/"},
         Encoded{"CyrillicUserEncoded", "http://\xEF@example.org/", "http://%D0%BF@example.org/"},
         Encoded{"CyrillicPortEncoded", "http://a.org:\xEF/", "http://a.org:%D0%BF/"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 TEST(PercentOf, WritesTheByteInCapitalHex) {
     std::string out;

@@ -6,6 +6,7 @@
 #include "platform/process/program_folder.h"
 #include "platform/system/dial_up_library.h"
 #include "platform/system/dynamic_library.h"
+#include "tests/support/case_name.h"
 #include "tests/support/program_fakes.h"
 
 #include <gmock/gmock.h>
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string("load\n") + kEnumCall + "free\n", false},
         HangUpCase{"HangUpFails", FAKE_RAS, "connections=1 hangup=6",
                    std::string("load\n") + kEnumCall + kHangUpCall + "free\n", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 TEST_F(HangUp, TheFirstLibraryThatLoadsIsUsed) {
     ScopedEnv script("FAKE_RAS_SCRIPT", std::string("connections=1"));

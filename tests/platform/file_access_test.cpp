@@ -4,6 +4,7 @@
 #include "links/list_file_write.h"
 #include "platform/files/file_access.h"
 #include "platform/system/io_error.h"
+#include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 
 #include <filesystem>
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"MixedCaseOnDisk", "mURVIK.txt", "murvik.TXT", "mURVIK.txt"},
                       NameCase{"CyrillicBackup", "МУРВИК.BAK", "МУРВИК.bak", "МУРВИК.BAK"},
                       NameCase{"OtherNameIsNoMatch", "Murvik.bak", "Murvik.txt", "Murvik.txt"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 TEST(RewriteWhileHeld, TheDeletedLineIsGoneAndNoTemporaryFileStays) {
     TempDir dir;

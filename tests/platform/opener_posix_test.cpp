@@ -2,6 +2,7 @@
 // whole target, never a shell and never an option.
 #include "launch/launchers.h"
 #include "tests/platform/opener_cases.h"
+#include "tests/support/case_name.h"
 #include "tests/support/fake_opener.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,8 +26,7 @@ TEST_P(OpenWithShell, TheOpenerGetsOneArgument) {
     EXPECT_FALSE(std::filesystem::exists("pwned")) << "a shell ran the target";
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, OpenWithShell, ::testing::ValuesIn(kOpenCases),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Targets, OpenWithShell, ::testing::ValuesIn(kOpenCases), CaseByName{});
 
 class OpenLocalPath : public ::testing::Test {
 protected:
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UriCase{"Mailto", "mailto:someone@example.org", "mailto:someone@example.org"},
                       UriCase{"News", "news:comp.lang.c", "news:comp.lang.c"},
                       UriCase{"File", "file:notes.txt", "file:notes.txt"}),
-    [](const auto& info) { return info.param.name; });
+    CaseByName{});
 
 // A drive letter is no scheme: such a name is looked for on disk like any other.
 TEST_F(OpenLocalPath, AWindowsDrivePathThatExistsOpensByItsAbsolutePath) {

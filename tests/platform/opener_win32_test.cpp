@@ -7,6 +7,7 @@
 #include "platform/process/shell_open_win32.h"
 #include "platform/system/io_error.h"
 #include "tests/platform/opener_cases.h"
+#include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 
 #include <filesystem>
@@ -48,8 +49,7 @@ TEST_P(OpenWithShell, TheShellIsAskedForTheTargetInOnePiece) {
     EXPECT_THAT(asked, ElementsAre(GetParam().received));
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, OpenWithShell, ::testing::ValuesIn(kOpenCases),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Targets, OpenWithShell, ::testing::ValuesIn(kOpenCases), CaseByName{});
 
 TEST_F(ShellOpen, AnExistingFileOrFolderOpensByItsAbsolutePath) {
     writeBytes("notes.txt", "x");

@@ -5,6 +5,7 @@
 #include "platform/system/dynamic_library.h"
 #include "platform/system/io_error.h"
 #include "platform/system/wide_text_win32.h"
+#include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 
 #include <chrono>
@@ -291,4 +292,4 @@ INSTANTIATE_TEST_SUITE_P(Targets, CopyAtALink,
                          ::testing::Values(LinkTarget{"File", false, true},
                                            LinkTarget{"Folder", true, true},
                                            LinkTarget{"Nothing", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseByName{});

@@ -4,6 +4,7 @@
 #include "launch/launchers.h"
 #include "platform/process/program_folder.h"
 #include "platform/process/program_start.h"
+#include "tests/support/case_name.h"
 #include "tests/support/program_fakes.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, RelativePathElement,
                                            RelativePathCase{"EmptyBetween", "/nonexistent::BIN"},
                                            RelativePathCase{"Dot", ".:BIN"},
                                            RelativePathCase{"Relative", "rel:BIN"}),
-                         [](const auto& info) { return info.param.name; });
+                         CaseByName{});
 
 // What a started program is given: the search lists without the elements
 // that would lead it to the current folder.
@@ -156,4 +157,4 @@ INSTANTIATE_TEST_SUITE_P(
         ChildListsCase{"UnsetStaysUnset", "BIN", std::nullopt, "PATH=BIN\nLD_LIBRARY_PATH=unset\n"},
         ChildListsCase{"AbsoluteListsStayWhole", "BIN:/usr/bin", "/usr/lib:/lib",
                        "PATH=BIN:/usr/bin\nLD_LIBRARY_PATH=/usr/lib:/lib\n"}),
-    [](const auto& info) { return info.param.name; });
+    CaseByName{});

@@ -6,6 +6,7 @@
 #include "platform/process/program_folder.h"
 #include "platform/process/program_start.h"
 #include "platform/process/search_path.h"
+#include "tests/support/case_name.h"
 #include "tests/support/program_fakes.h"
 
 #include <chrono>
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentsCase{"NoShell",
                                     {"$(touch pwned)", "`touch pwned`", "a; touch pwned", "%PATH%",
                                      "a & touch pwned | b > c"}}),
-    [](const auto& info) { return info.param.name; });
+    CaseByName{});
 
 // An element of PATH that is not absolute names a folder taken from the
 // current one, where the list file and whatever a download put there live:
@@ -173,7 +174,7 @@ const RelativeElementCase kRelativeElements[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Elements, RelativePathFolder, ::testing::ValuesIn(kRelativeElements),
-                         [](const auto& info) { return info.param.name; });
+                         CaseByName{});
 
 // The folders a search list names, in order: only the absolute ones.
 struct ListCase {
@@ -225,7 +226,6 @@ const ListCase kLists[] = {
 #endif
 };
 
-INSTANTIATE_TEST_SUITE_P(Lists, SearchList, ::testing::ValuesIn(kLists),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Lists, SearchList, ::testing::ValuesIn(kLists), CaseByName{});
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "qt/error_dialog.h"
 #include "qt/shown_text.h"
+#include "tests/support/case_name.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -272,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"Link", " <a href=\"file://FIFO\">click</a>"},
                       HostileCase{"Table",
                                   " <table background=\"FIFO\"><tr><td>x</td></tr></table>"}),
-    [](const auto& info) { return info.param.name; });
+    CaseByName{});
 
 TEST_F(HostileDescription, TheErrorBoxShowsItsTextAsItIs) {
     const QString text = QString::fromStdString(withFifo("<img src=\"FIFO\"> <b>x</b> &amp;"));

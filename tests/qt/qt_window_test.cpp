@@ -3,6 +3,7 @@
 #include "platform/system/clock.h"
 #include "qt/app_icon.h"
 #include "tests/qt/gui_fixture.h"
+#include "tests/support/case_name.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{"Button6", {108, 288, 94, 25}, "Показать Все", ""},
                       ControlCase{"Button8", {210, 288, 94, 25}, "Удалить запись", ""},
                       ControlCase{"Button2", {312, 288, 94, 25}, "Закрыть", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseByName{});
 
 TEST_F(Layout, WindowIsAFixed408By320ClientUnderTheMenu) {
     startForm();
