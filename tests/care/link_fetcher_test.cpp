@@ -367,7 +367,9 @@ TEST_P(FetcherDeadHosts, CostOneWait) {
     for (int i = 0; i < 8; ++i)
         urls.push_back(at(GetParam().host, "/page/" + std::to_string(i)));
     FetchSettings s = settings();
-    s.connectTimeoutMs = patienceMs_; // the silent host's wait
+    // The silent host's wait: WinHTTP may keep to the total timeout only.
+    s.connectTimeoutMs = patienceMs_;
+    s.totalTimeoutMs = patienceMs_;
     const std::vector<Fetched> got = fetch(urls, s);
     ASSERT_EQ(got.size(), urls.size());
     int asked = 0;
